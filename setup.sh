@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs what the build needs (Debian 12, as root or with sudo), builds, and
+# then either renders the demo song through the plug-in (`demo`) or runs the
+# whole test suite (`test`).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode="${1:-demo}"
+packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev
+          libportsmf-dev libcli11-dev libsndfile1-dev libx11-dev)
+
+install_packages() {
+    local missing=()
+    for package in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+jobs=$(nproc 2>/dev/null || echo 2)
+install_packages
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+case "$mode" in
+    demo)
+        cmake --build build -j"$jobs" --target orlo orlo-render
+        ./build/orlo-render examples/demo.mid -o demo.wav
+        ;;
+    test)
+        cmake --build build -j"$jobs"
+        ctest --test-dir build -j"$jobs" --output-on-failure
+        ;;
+    *)
+        echo "usage: $0 [demo|test]" >&2
+        exit 2
+        ;;
+esac

@@ -1,0 +1,236 @@
+#include "shell/synth_plugin.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "editor/synth_editor.h"
+#include "host/settings_store.h"
+#include "performance/controller_map.h"
+#include "performance/sequencer_store.h"
+#include "performance/song_table.h"
+
+namespace orlo {
+namespace {
+
+template <class T, class... Args>
+std::unique_ptr<T> makeOrNull(Args&&... args) {
+    return std::unique_ptr<T>(new (std::nothrow) T(std::forward<Args>(args)...));
+}
+
+void copyText(char* destination, const char* text, std::size_t size) {
+    std::snprintf(destination, size, "%s", text);
+}
+
+}  // namespace
+
+SynthPlugin::SynthPlugin(vst2::HostCallback host)
+    : EffectBase(host, kNumPrograms, kNumParams) {
+    if (!host) return;
+
+    setNumInputs(0);
+    setNumOutputs(kNumOutputs);
+    setFlag(vst2::effFlagsCanReplacing, true);
+    setFlag(vst2::effFlagsHasVu, false);
+    setFlag(vst2::effFlagsHasClip, false);
+    setFlag(vst2::effFlagsIsSynth, true);
+    setUniqueID(kUniqueId);
+    setFlag(vst2::effFlagsProgramChunks, true);
+
+    if (auto editor = makeOrNull<SynthEditor>(*this)) {
+        editor_ = editor.get();
+        setEditor(std::move(editor));
+    }
+    namePrompt_.setProgramStore(&programStore_);
+
+    controllerMap_ = makeOrNull<ControllerMap>(engine_);
+    sequencerStore_ = makeOrNull<SequencerStore>();
+    songTable_ = makeOrNull<SongTable>();
+    if (sequencerStore_) sequencerStore_->setSongTable(songTable_.get());
+
+    if (editor_) {
+        for (int part = 0; part < kParts; ++part) setMidiProgramChanged(part);
+    }
+    suspend();
+}
+
+SynthPlugin::~SynthPlugin() = default;
+
+void SynthPlugin::close() {
+    controllerMap_.reset();
+    sequencerStore_.reset();
+    songTable_.reset();
+}
+
+void SynthPlugin::setProgram(int32_t program) {
+    if (program < 0 || program >= kNumPrograms) return;
+    EffectBase::setProgram(program);
+}
+
+void SynthPlugin::setSampleRate(float rate) {
+    EffectBase::setSampleRate(rate);
+    settingsStore().setSampleRate(std::trunc(static_cast<double>(rate)));
+}
+
+void SynthPlugin::resume() {
+    wantEvents();
+    running_ = true;
+}
+
+void SynthPlugin::suspend() { running_ = false; }
+
+// ---- Host requests ---------------------------------------------------------
+
+intptr_t SynthPlugin::processEvents(vst2::VstEvents* events) {
+    (void)events;  // the MIDI queue takes them once the controller map dispatches
+    return 1;
+}
+
+bool SynthPlugin::getOutputProperties(int32_t index, vst2::VstPinProperties* properties) {
+    if (index < 0 || index >= kNumOutputs) return false;
+    std::snprintf(properties->label, sizeof properties->label, "ORLO %1d", index / 2 + 1);
+    properties->flags = vst2::kVstPinIsActive | vst2::kVstPinIsStereo;
+    return true;
+}
+
+bool SynthPlugin::getEffectName(char* name) {
+    copyText(name, "ORLO", vst2::kVstMaxEffectNameLen);
+    return true;
+}
+
+bool SynthPlugin::getVendorString(char* text) {
+    copyText(text, "Palnor", vst2::kVstMaxVendorStrLen);
+    return true;
+}
+
+bool SynthPlugin::getProductString(char* text) {
+    copyText(text, "Palnor ORLO", vst2::kVstMaxProductStrLen);
+    return true;
+}
+
+int32_t SynthPlugin::canDo(const char* text) {
+    return std::strcmp(text, "receiveVstEvents") == 0 ||
+                   std::strcmp(text, "receiveVstMidiEvent") == 0
+               ? 1
+               : -1;
+}
+
+int32_t SynthPlugin::getMidiProgramName(int32_t channel, vst2::MidiProgramName* name) {
+    (void)channel, (void)name;
+    return kNumPrograms;
+}
+
+bool SynthPlugin::hasMidiProgramsChanged(int32_t channel) {
+    if (channel < 0 || channel >= kParts) return false;
+    return midiProgramChanged_[channel].exchange(false);
+}
+
+// ---- Audio block driver -----------------------------------------------------
+
+void SynthPlugin::process(float** inputs, float** outputs, int32_t frames) {
+    (void)inputs;
+    serveAudioCall(outputs, frames);
+}
+
+void SynthPlugin::processReplacing(float** inputs, float** outputs, int32_t frames) {
+    (void)inputs;
+    serveAudioCall(outputs, frames);
+}
+
+void SynthPlugin::serveAudioCall(float** outputs, int32_t frames) {
+    if (inRender_.exchange(true, std::memory_order_acquire)) return;
+    frames = std::max<int32_t>(frames, 0);
+    cpuMeter_.beginCall();
+    followHostTransport(frames);
+    // Calls longer than the render buffer are served in pieces that fit it.
+    int offset = 0;
+    do {
+        if (offset > 0) cpuMeter_.beginCall();
+        const int piece = std::min(frames - offset, kRenderFrames);
+        cpuMeter_.endCall(servePiece(outputs, offset, piece));
+        offset += piece;
+    } while (offset < frames);
+    inRender_.store(false, std::memory_order_release);
+}
+
+void SynthPlugin::followHostTransport(int32_t frames) {
+    const intptr_t tempo = tempoAt(frames);
+    if (tempo > 0 && sequencerStore_) sequencerStore_->setTempo(static_cast<double>(tempo) / 10000.0);
+
+    hostTime_ = getTimeInfo(kTimeInfoRequest);
+    if (!hostTime_) return;
+    if (controllerMap_) controllerMap_->setTransportFollow(false);
+    if (!sequencerStartPending_ && (hostTime_->flags & vst2::kVstTransportChanged)) {
+        if (hostTime_->flags & vst2::kVstTransportPlaying) {
+            sequencerStartPending_ = true;
+        } else if (sequencerStore_) {
+            sequencerStore_->stop();
+        }
+    }
+    if (sequencerStartPending_ && hostTime_->ppqPos > 4.0) {
+        if (sequencerStartBlock_ < 0)
+            sequencerStartBlock_ = engine_.blockCounter() + samplesToNextBar(*hostTime_) / kBlockSize;
+    } else {
+        sequencerStartBlock_ = -1;
+    }
+}
+
+int SynthPlugin::servePiece(float** outputs, int offset, int frames) {
+    const int carried = carryCount_;
+    carryAtCallStart_ = carried;
+    if (frames < carried) {
+        copyFrames(carryBuffer_.data(), frames, outputs, offset);
+        std::copy(carryBuffer_.begin() + frames * kNumOutputs,
+                  carryBuffer_.begin() + carried * kNumOutputs, carryBuffer_.begin());
+        carryCount_ = carried - frames;
+        return 0;
+    }
+    const int fresh = frames - carried;
+    const int remainder = fresh % static_cast<int>(kBlockSize);
+    const int kept = remainder > 0 ? static_cast<int>(kBlockSize) - remainder : 0;
+    const int rendered = fresh + kept;
+    render(rendered);
+    copyFrames(carryBuffer_.data(), carried, outputs, offset);
+    copyFrames(renderBuffer_.data(), fresh, outputs, offset + carried);
+    std::copy(renderBuffer_.begin() + fresh * kNumOutputs,
+              renderBuffer_.begin() + rendered * kNumOutputs, carryBuffer_.begin());
+    carryCount_ = kept;
+    return rendered;
+}
+
+void SynthPlugin::render(int frames) {
+    const int blocks = frames / static_cast<int>(kBlockSize);
+    for (int block = 0; block < blocks; ++block) {
+        startSequencersIfDue();
+        if (controllerMap_) controllerMap_->blockStep();
+        if (sequencerStore_) sequencerStore_->blockStep();
+        engine_.controlBlock();
+        engine_.renderBlock(renderBuffer_.data() + block * SynthEngine::kBlockSamples);
+        if (cpuMeter_.overrunCheck(frames)) {
+            std::fill_n(renderBuffer_.begin(), frames * kNumOutputs, 0.0f);
+            return;
+        }
+    }
+}
+
+void SynthPlugin::startSequencersIfDue() {
+    if (!sequencerStartPending_ || sequencerStartBlock_ < 0 ||
+        sequencerStartBlock_ > engine_.blockCounter())
+        return;
+    sequencerStartPending_ = false;
+    if (sequencerStore_) sequencerStore_->start();
+}
+
+void SynthPlugin::copyFrames(const float* source, int frames, float** outputs, int offset) {
+    if (!outputs) return;
+    for (int frame = 0; frame < frames; ++frame) {
+        for (int channel = 0; channel < kNumOutputs; ++channel) {
+            if (outputs[channel]) outputs[channel][offset + frame] = *source;
+            ++source;
+        }
+    }
+}
+
+}  // namespace orlo
