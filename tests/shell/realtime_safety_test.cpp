@@ -2,7 +2,7 @@
 // plug-in's audio entry, with MIDI and time information, is counted.
 #include <gtest/gtest.h>
 
-#include "allocation_counter.h"
+#include "support/allocation_counter.h"
 #include "host/settings_store.h"
 #include "shell/synth_plugin.h"
 #include "test_host.h"
