@@ -1,0 +1,367 @@
+// End-to-end runs of the orlo-render executable against stand-in plug-ins.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/tools/tool_test_files.h"
+#include "tools/render/midi_song.h"
+#include "tools/render/smf_writer.h"
+
+namespace orlo::render {
+namespace {
+
+using testing::ScratchFolder;
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+struct RunResult {
+    int exitCode;
+    std::string out;
+    std::string err;
+};
+
+// Runs orlo-render with `arguments`, the environment variables `environment`
+// set on top of the test's own, and standard output and error captured.
+RunResult runRender(const ScratchFolder& folder, const std::vector<std::string>& arguments,
+                    const Environment& environment = {}) {
+    const std::string outPath = folder.file("stdout.txt");
+    const std::string errPath = folder.file("stderr.txt");
+    const pid_t child = fork();
+    if (child == 0) {
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        for (const auto& [name, value] : environment) {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+        std::vector<char*> argv{const_cast<char*>(ORLO_RENDER_EXE)};
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(ORLO_RENDER_EXE, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, testing::readText(outPath),
+                     testing::readText(errPath)};
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
+    return result;
+}
+
+struct WavFile {
+    SF_INFO info{};
+    std::vector<float> samples;  // interleaved
+};
+
+WavFile readWav(const std::string& path) {
+    WavFile wav;
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &wav.info);
+    if (file == nullptr) {
+        ADD_FAILURE() << "cannot read " << path;
+        return wav;
+    }
+    wav.samples.resize(static_cast<size_t>(wav.info.frames * wav.info.channels));
+    sf_readf_float(file, wav.samples.data(), wav.info.frames);
+    sf_close(file);
+    return wav;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        result.push_back(line);
+    }
+    return result;
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// Two beats at 120 BPM (1 s), then two at 150 BPM (0.8 s): 1.8 s in all.
+void writeShortSong(const std::string& path) {
+    SmfWriter smf(480);
+    const int track = smf.addTrack();
+    smf.tempo(track, 0, 120.0);
+    smf.tempo(track, 960, 150.0);
+    smf.noteOn(track, 0, 0, 60, 100);
+    smf.noteOff(track, 480, 0, 60);
+    smf.controlChange(track, 1440, 0, 7, 90);
+    smf.setEndTick(track, 1920);
+    ASSERT_TRUE(smf.writeFile(path));
+}
+
+class OrloRender : public ::testing::Test {
+protected:
+    void SetUp() override { writeShortSong(song_); }
+
+    ScratchFolder folder_;
+    const std::string song_ = folder_.file("song.mid");
+    const std::string wav_ = folder_.file("out.wav");
+    const std::string log_ = folder_.file("plugin.log");
+};
+
+TEST_F(OrloRender, RendersTheSongPlusTailAndPrintsASummary) {
+    const RunResult run =
+        runRender(folder_,
+                  {song_, "-p", FAKE_PLUGIN, "-o", wav_, "-r", "48000", "-b", "333", "--tail",
+                   "0.25", "--program", "3", "--set", "5=0.75", "--set", "2=0.125"},
+                  {{"FAKE_PLUGIN_LOG", log_}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");  // no progress bar when standard error is not a terminal
+    EXPECT_TRUE(contains(run.out,
+                         "duration: 2.050 s (98400 frames at 48000 Hz: MIDI 1.800 s + "
+                         "tail 0.250 s)"))
+        << run.out;
+    EXPECT_TRUE(contains(run.out, "format: WAV, 2 channels, 24-bit PCM")) << run.out;
+    EXPECT_TRUE(contains(run.out, "events: 3")) << run.out;
+    EXPECT_TRUE(contains(run.out, "peak: -20.00 dBFS (0.100000)")) << run.out;
+    EXPECT_TRUE(contains(run.out, "real-time factor: ")) << run.out;
+
+    const WavFile wav = readWav(wav_);
+    EXPECT_EQ(wav.info.frames, 98400);  // 1.8 s + 0.25 s at 48 kHz
+    EXPECT_EQ(wav.info.channels, 2);
+    EXPECT_EQ(wav.info.samplerate, 48000);
+    EXPECT_EQ(wav.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
+    ASSERT_EQ(wav.samples.size(), 2u * 98400u);
+    for (size_t frame : {size_t{0}, size_t{98399}}) {
+        EXPECT_NEAR(wav.samples[2 * frame], 0.05f, 1e-6);
+        EXPECT_NEAR(wav.samples[2 * frame + 1], 0.10f, 1e-6);
+    }
+}
+
+TEST_F(OrloRender, DrivesThePluginLikeAHost) {
+    const RunResult run =
+        runRender(folder_,
+                  {song_, "-p", FAKE_PLUGIN, "-o", wav_, "-r", "48000", "-b", "333", "--tail",
+                   "0.25", "--program", "3", "--set", "5=0.75", "--set", "2=0.125", "-q"},
+                  {{"FAKE_PLUGIN_LOG", log_}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");  // quiet
+
+    std::vector<std::string> calls;
+    std::vector<std::string> events;
+    std::vector<std::string> blocks;
+    for (const std::string& line : lines(testing::readText(log_))) {
+        (startsWith(line, "event")   ? events
+         : startsWith(line, "block") ? blocks
+                                     : calls)
+            .push_back(line);
+    }
+    const std::vector<std::string> expectedCalls{
+        "open",
+        "host sample_rate 48000 block_size 333 want_midi 1 level 1",
+        "cando sendVstEvents 1",
+        "cando sendVstMidiEvent 1",
+        "cando sendVstTimeInfo 1",
+        "cando receiveVstEvents -1",
+        "cando noSuchFeature 0",
+        "sample_rate 48000",
+        "dispatch 11 0 333",  // effSetBlockSize
+        "dispatch 12 0 1",    // effMainsChanged: resume
+        "dispatch 2 0 3",     // effSetProgram
+        "param 5 0.750000",
+        "param 2 0.125000",
+        "dispatch 12 0 0",  // suspend
+        "close",
+    };
+    EXPECT_EQ(calls, expectedCalls);
+
+    // Note on at 0 s, its note off at 0.5 s, the controller at 1 s + 0.4 s.
+    const std::vector<std::string> expectedEvents{"event 0 0 90 3c 64", "event 24000 24 80 3c 40",
+                                                  "event 67200 267 b0 07 5a"};
+    EXPECT_EQ(events, expectedEvents);
+
+    ASSERT_EQ(blocks.size(), 296u);  // 295 blocks of 333 frames and one of 165
+    EXPECT_EQ(blocks[0],
+              "block 0 333 pos 0 ppq 0.000000000 tempo 120.000000 bar 0.000000000 sig 4/4 "
+              "flags 11779 tempo_at 1200000 level 4");
+    // Frame 59940 = 1.24875 s: beat 2 + 0.24875 s at 150 BPM.
+    EXPECT_EQ(blocks[180],
+              "block 59940 333 pos 59940 ppq 2.621875000 tempo 150.000000 bar 0.000000000 sig "
+              "4/4 flags 11778 tempo_at 1500000 level 4");
+    EXPECT_TRUE(startsWith(blocks.back(), "block 98235 165 pos 98235 ")) << blocks.back();
+}
+
+TEST_F(OrloRender, WritesEveryOutputAsFloatWhenAsked) {
+    const RunResult run =
+        runRender(folder_, {song_, "-p", FAKE_PLUGIN, "-o", wav_, "--all-outputs", "--float"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(contains(run.out, "format: WAV, 16 channels, 32-bit float")) << run.out;
+    EXPECT_TRUE(contains(run.out, "peak: -1.94 dBFS (0.800000)")) << run.out;
+    const WavFile wav = readWav(wav_);
+    EXPECT_EQ(wav.info.channels, 16);
+    EXPECT_EQ(wav.info.format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    EXPECT_EQ(wav.info.frames, std::llround(3.8 * 44100));
+    for (int channel = 0; channel < 16; ++channel) {
+        EXPECT_EQ(wav.samples[16 * 1000 + channel], static_cast<float>(channel + 1) / 20.0f);
+    }
+}
+
+TEST_F(OrloRender, LoadsThroughTheLegacyMainEntryAndTheEnvironment) {
+    EXPECT_EQ(runRender(folder_, {song_, "-p", FAKE_PLUGIN_LEGACY_MAIN, "-o", wav_}).exitCode, 0);
+    const RunResult run =
+        runRender(folder_, {song_, "-o", wav_}, {{"ORLO_PLUGIN_PATH", FAKE_PLUGIN}});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(contains(run.out, FAKE_PLUGIN)) << run.out;
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> arguments;  // "SONG", "OUT", "DIR" are replaced
+    Environment environment;
+    const char* reason;
+};
+
+std::vector<std::string> substitute(std::vector<std::string> arguments, const std::string& song,
+                                    const std::string& wav, const ScratchFolder& folder) {
+    for (std::string& argument : arguments) {
+        if (argument == "SONG") {
+            argument = song;
+        } else if (argument == "OUT") {
+            argument = wav;
+        } else if (startsWith(argument, "DIR/")) {
+            argument = folder.file(argument.substr(4));
+        }
+    }
+    return arguments;
+}
+
+TEST_F(OrloRender, FailsWithOneLineAndLeavesTheOutputAlone) {
+    testing::writeText(folder_.file("text.so"), "not a library");
+    testing::writeText(folder_.file("text.mid"), "not a MIDI file");
+    const std::string songBytes = testing::readText(song_);
+    testing::writeBytes(folder_.file("cut.mid"),
+                        std::vector<uint8_t>(songBytes.begin(), songBytes.end() - 8));
+    const FailureCase cases[] = {
+        {"missing plug-in", {"SONG", "-o", "OUT", "-p", "DIR/none.so"}, {}, "not found"},
+        {"plug-in not a library",
+         {"SONG", "-o", "OUT", "-p", "DIR/text.so"},
+         {},
+         "cannot load plug-in"},
+        {"no entry",
+         {"SONG", "-o", "OUT", "-p", FAKE_PLUGIN_NO_ENTRY},
+         {},
+         "has no VSTPluginMain or main entry"},
+        {"null effect",
+         {"SONG", "-o", "OUT", "-p", FAKE_PLUGIN},
+         {{"FAKE_PLUGIN_MODE", "null"}},
+         "gave no effect"},
+        {"bad magic",
+         {"SONG", "-o", "OUT", "-p", FAKE_PLUGIN},
+         {{"FAKE_PLUGIN_MODE", "bad_magic"}},
+         "is not a VST 2 plug-in"},
+        {"one output",
+         {"SONG", "-o", "OUT", "-p", FAKE_PLUGIN},
+         {{"FAKE_PLUGIN_MODE", "outputs1"}},
+         "has 1 outputs; 2 to 64 are supported"},
+        {"65 outputs",
+         {"SONG", "-o", "OUT", "-p", FAKE_PLUGIN},
+         {{"FAKE_PLUGIN_MODE", "outputs65"}},
+         "has 65 outputs"},
+        {"missing MIDI file", {"DIR/none.mid", "-o", "OUT", "-p", FAKE_PLUGIN}, {}, "not found"},
+        {"MIDI file of text",
+         {"DIR/text.mid", "-o", "OUT", "-p", FAKE_PLUGIN},
+         {},
+         "is not a Standard MIDI File"},
+        {"truncated MIDI file",
+         {"DIR/cut.mid", "-o", "OUT", "-p", FAKE_PLUGIN},
+         {},
+         "is malformed"},
+        {"program beyond the plug-in's",
+         {"SONG", "-o", "OUT", "-p", FAKE_PLUGIN, "--program", "8"},
+         {},
+         "the plug-in has 8 programs"},
+        {"parameter beyond the plug-in's",
+         {"SONG", "-o", "OUT", "-p", FAKE_PLUGIN, "--set", "16=1"},
+         {},
+         "the plug-in has 16 parameters"},
+        {"bad parameter value",
+         {"SONG", "-o", "OUT", "-p", FAKE_PLUGIN, "--set", "1=2"},
+         {},
+         "value must be a number from 0 to 1"},
+        {"output is the MIDI file",
+         {"SONG", "-o", "SONG", "-p", FAKE_PLUGIN},
+         {},
+         "is the MIDI file itself"},
+    };
+    for (const FailureCase& failure : cases) {
+        SCOPED_TRACE(failure.name);
+        testing::writeText(wav_, "keep me");
+        const RunResult run = runRender(
+            folder_, substitute(failure.arguments, song_, wav_, folder_), failure.environment);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        const std::vector<std::string> errorLines = lines(run.err);
+        ASSERT_EQ(errorLines.size(), 1u) << run.err;
+        EXPECT_TRUE(startsWith(errorLines[0], "orlo-render: error: ")) << run.err;
+        EXPECT_TRUE(contains(errorLines[0], failure.reason)) << run.err;
+        EXPECT_EQ(testing::readText(wav_), "keep me");
+    }
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.file(""))) {
+        left.insert(entry.path().filename().string());
+    }
+    const std::set<std::string> expected{"song.mid", "out.wav", "text.so", "text.mid", "cut.mid"};
+    EXPECT_EQ(left, expected);  // no temporary output left behind
+}
+
+TEST(OrloRenderDemo, TheCheckedInDemoIsTheGeneratorsOutput) {
+    ScratchFolder folder;
+    const std::string generated = folder.file("demo.mid");
+    ASSERT_EQ(std::system((std::string(MAKE_DEMO_MIDI_EXE) + " '" + generated + "'").c_str()), 0);
+    EXPECT_EQ(testing::readText(generated), testing::readText(ORLO_DEMO_MIDI));
+}
+
+TEST(OrloRenderDemo, TheDemoIsAShortMultiChannelSongWithTempoChange) {
+    const MidiSong song = MidiSong::load(ORLO_DEMO_MIDI);
+    EXPECT_GE(song.lengthSeconds(), 12.0);
+    EXPECT_LE(song.lengthSeconds(), 20.0);
+    EXPECT_NE(song.tempoMap().tempoAt(0.0), song.tempoMap().tempoAt(31.0));
+    std::set<int> channels;
+    std::set<int> kinds;
+    for (const MidiMessage& message : song.messages()) {
+        channels.insert(message.data[0] & 0x0F);
+        kinds.insert(message.data[0] & 0xF0);
+    }
+    EXPECT_EQ(channels, (std::set<int>{0, 1, 2, 9}));
+    EXPECT_EQ(kinds, (std::set<int>{0x80, 0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0}));
+}
+
+TEST(OrloRenderDemo, TheDemoRendersToItsLengthPlusTail) {
+    ScratchFolder folder;
+    const std::string wav = folder.file("demo.wav");
+    const std::string log = folder.file("plugin.log");
+    const RunResult run = runRender(folder, {ORLO_DEMO_MIDI, "-p", FAKE_PLUGIN, "-o", wav},
+                                    {{"FAKE_PLUGIN_LOG", log}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const MidiSong song = MidiSong::load(ORLO_DEMO_MIDI);
+    EXPECT_EQ(readWav(wav).info.frames, song.lengthFrames(44100.0) + 2 * 44100);
+    size_t events = 0;
+    for (const std::string& line : lines(testing::readText(log))) {
+        events += startsWith(line, "event") ? 1 : 0;
+    }
+    EXPECT_EQ(events, song.messages().size());
+}
+
+}  // namespace
+}  // namespace orlo::render

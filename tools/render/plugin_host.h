@@ -1,0 +1,86 @@
+// PluginHost: loads a VST 2 plug-in module the way a host does (dlopen, then
+// VSTPluginMain or the legacy main), answers its requests to the host, and
+// drives it: open, sample rate, block size, resume, program and parameters,
+// events and audio calls, suspend, close and unload. Everything runs on the
+// calling thread, which plays the host's user-interface and audio threads.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "platform/vst2/aeffect.h"
+
+namespace orlo::render {
+
+class PluginHost {
+public:
+    // Plug-ins with fewer outputs than a stereo pair or more than this are refused.
+    static constexpr int32_t kMaxChannels = 64;
+    // Answer to audioMasterVersion: VST 2.4.
+    static constexpr intptr_t kHostVersion = 2400;
+
+    PluginHost(double sampleRate, int32_t blockSize);
+    ~PluginHost();  // closes and unloads a plug-in that is still open
+    PluginHost(const PluginHost&) = delete;
+    PluginHost& operator=(const PluginHost&) = delete;
+
+    // Loads and checks the module, then sends effOpen, effSetSampleRate,
+    // effSetBlockSize and effMainsChanged(1). Throws RenderError with a
+    // one-line reason when the file is missing, cannot be loaded, has no entry,
+    // gives no effect or a record without the VST magic, or has an unusable
+    // number of inputs or outputs. Only one plug-in is loaded at a time.
+    void load(const std::filesystem::path& path);
+
+    // Throw RenderError when the program or parameter does not exist.
+    void setProgram(int program);
+    void setParameter(int index, float value);
+
+    // What audioMasterGetTime answers from now on (flags 0 = no transport).
+    void setTimeInfo(const vst2::VstTimeInfo& info) { timeInfo_ = info; }
+
+    // One audio call: the block's events through effProcessEvents (when there
+    // are any), then processReplacing (or the accumulating entry into cleared
+    // buffers) for `frames` <= block size frames.
+    void process(const vst2::VstEvents& events, int32_t frames);
+
+    // Output channel `channel` of the last audio call, block-size frames long.
+    const float* output(int32_t channel) const { return outputs_[channel].data(); }
+    int32_t outputCount() const { return static_cast<int32_t>(outputs_.size()); }
+    const vst2::AEffect& effect() const { return *effect_; }
+
+    // effMainsChanged(0), effClose, then unloads the module. Safe to repeat.
+    void close();
+
+private:
+    static intptr_t hostCallback(vst2::AEffect* effect, int32_t opcode, int32_t index,
+                                 intptr_t value, void* ptr, float opt);
+    intptr_t answer(int32_t opcode, void* ptr);
+    static intptr_t canDo(const char* feature);
+
+    void* openLibrary(const std::filesystem::path& path);
+    vst2::AEffect* createEffect(void* library, const std::string& name);
+    void checkEffect(const vst2::AEffect& effect, const std::string& name) const;
+    void allocateBuffers();
+    intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
+                      float opt = 0.0f);
+    void unload();
+
+    // The host whose plug-in is loaded: requests made while the entry runs come
+    // before the host could be found through the effect record.
+    static PluginHost* active_;
+
+    double sampleRate_;
+    int32_t blockSize_;
+    void* library_ = nullptr;
+    vst2::AEffect* effect_ = nullptr;
+    bool resumed_ = false;
+    bool processing_ = false;
+    vst2::VstTimeInfo timeInfo_{};
+    std::vector<std::vector<float>> inputs_;
+    std::vector<std::vector<float>> outputs_;
+    std::vector<float*> inputPointers_;
+    std::vector<float*> outputPointers_;
+};
+
+}  // namespace orlo::render

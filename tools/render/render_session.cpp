@@ -1,0 +1,140 @@
+#include "tools/render/render_session.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "tools/render/event_scheduler.h"
+#include "tools/render/midi_song.h"
+#include "tools/render/plugin_host.h"
+#include "tools/render/render_error.h"
+#include "tools/render/wav_writer.h"
+
+namespace orlo::render {
+
+namespace {
+
+// Refuses to write the WAV over the MIDI file being read.
+void checkOutputIsNotInput(const std::string& outputPath, const std::string& midiPath) {
+    std::error_code error;
+    if (std::filesystem::equivalent(outputPath, midiPath, error)) {
+        throw RenderError("the output '" + outputPath + "' is the MIDI file itself");
+    }
+}
+
+void preparePlugin(PluginHost& host, const RenderOptions& options) {
+    if (options.program) {
+        host.setProgram(*options.program);
+    }
+    for (const ParameterSetting& setting : options.parameters) {
+        host.setParameter(setting.index, setting.value);
+    }
+}
+
+struct PlayLoop {
+    const TempoMap& tempoMap;
+    PluginHost& host;
+    EventScheduler& scheduler;
+    WavWriter& writer;
+    ProgressBar& progress;
+    double sampleRate;
+    int32_t blockSize;
+    int channels;
+
+    void run(int64_t totalFrames) {
+        std::vector<const float*> sources(static_cast<size_t>(channels));
+        for (int64_t position = 0; position < totalFrames;) {
+            const auto frames =
+                static_cast<int32_t>(std::min<int64_t>(blockSize, totalFrames - position));
+            vst2::VstTimeInfo info = tempoMap.timeInfoAt(position, sampleRate);
+            if (position == 0) {
+                info.flags |= vst2::kVstTransportChanged;  // playback starts here
+            }
+            host.setTimeInfo(info);
+            host.process(scheduler.takeBlock(position, frames), frames);
+            for (int channel = 0; channel < channels; ++channel) {
+                sources[static_cast<size_t>(channel)] = host.output(channel);
+            }
+            writer.write(sources.data(), frames);
+            position += frames;
+            progress.update(position, totalFrames);
+        }
+    }
+};
+
+}  // namespace
+
+RenderSummary RenderSession::run(ProgressBar& progress) {
+    const MidiSong song = MidiSong::load(options_.midiPath);
+    checkOutputIsNotInput(options_.outputPath, options_.midiPath);
+    const auto rate = static_cast<double>(options_.sampleRate);
+
+    RenderSummary summary;
+    summary.midiPath = options_.midiPath;
+    summary.outputPath = options_.outputPath;
+    summary.pluginPath =
+        resolvePluginPath(options_.pluginPath, std::getenv("ORLO_PLUGIN_PATH"), executableFolder())
+            .string();
+    summary.sampleRate = options_.sampleRate;
+    summary.format = options_.format;
+    summary.songFrames = song.lengthFrames(rate);
+    summary.frames = summary.songFrames + std::llround(options_.tailSeconds * rate);
+    summary.eventCount = static_cast<int64_t>(song.messages().size());
+
+    PluginHost host(rate, options_.blockSize);
+    host.load(summary.pluginPath);
+    preparePlugin(host, options_);
+    summary.channels = options_.allOutputs ? host.outputCount() : 2;
+
+    WavWriter writer(options_.outputPath, options_.sampleRate, summary.channels, options_.format);
+    EventScheduler scheduler(song.scheduleAt(rate));
+    PlayLoop loop{song.tempoMap(), host, scheduler,          writer,
+                  progress,        rate, options_.blockSize, summary.channels};
+    const auto start = std::chrono::steady_clock::now();
+    loop.run(summary.frames);
+    summary.renderSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    progress.finish();
+
+    host.close();
+    writer.commit();
+    summary.peak = writer.peak();
+    summary.nonFiniteSamples = writer.nonFiniteSamples();
+    return summary;
+}
+
+std::string formatSummary(const RenderSummary& s) {
+    const double seconds = static_cast<double>(s.frames) / s.sampleRate;
+    const double songSeconds = static_cast<double>(s.songFrames) / s.sampleRate;
+    const double speed = seconds / std::max(s.renderSeconds, 1e-9);
+    const bool clipped = s.peak > 1.0f && s.format == SampleFormat::Pcm24;
+    char peakDb[32] = "-inf";
+    if (s.peak > 0.0f) {
+        std::snprintf(peakDb, sizeof peakDb, "%.2f", 20.0 * std::log10(s.peak));
+    }
+    char numbers[512];
+    std::snprintf(numbers, sizeof numbers,
+                  "  duration: %.3f s (%lld frames at %d Hz: MIDI %.3f s + tail %.3f s)\n"
+                  "  format: WAV, %d channels, %s\n"
+                  "  events: %lld\n"
+                  "  peak: %s dBFS (%.6f)%s\n"
+                  "  real-time factor: %.1f (%.3f s to render)\n",
+                  seconds, static_cast<long long>(s.frames), s.sampleRate, songSeconds,
+                  seconds - songSeconds, s.channels,
+                  s.format == SampleFormat::Pcm24 ? "24-bit PCM" : "32-bit float",
+                  static_cast<long long>(s.eventCount), peakDb, static_cast<double>(s.peak),
+                  clipped ? ", clipped in the file" : "", speed, s.renderSeconds);
+    std::string text = "rendered '" + s.midiPath + "' through '" + s.pluginPath + "' to '" +
+                       s.outputPath + "'\n" + numbers;
+    if (s.nonFiniteSamples > 0) {
+        text += "  warning: " + std::to_string(s.nonFiniteSamples) +
+                " samples were not finite numbers and were written as 0\n";
+    }
+    return text;
+}
+
+}  // namespace orlo::render
