@@ -1,0 +1,36 @@
+// ValueRamp: a per-sample linear float ramp across one sub-block. Each
+// sub-block starts from the previous target, so the ramp lands exactly.
+#pragma once
+
+namespace orlo {
+
+class ValueRamp {
+  public:
+    void Reset(float value = 0.0f) {
+        value_ = value;
+        target_ = value;
+        delta_ = 0.0f;
+    }
+
+    // Aims at `target` over 2^shift samples.
+    void Start(float target, int shift) {
+        value_ = target_;
+        target_ = target;
+        delta_ = (target - value_) / static_cast<float>(1 << shift);
+    }
+
+    float Next() {
+        value_ += delta_;
+        return value_;
+    }
+
+    float value() const { return value_; }
+    float target() const { return target_; }
+
+  private:
+    float value_ = 0.0f;
+    float target_ = 0.0f;
+    float delta_ = 0.0f;
+};
+
+}  // namespace orlo
