@@ -51,9 +51,11 @@ public:
     float scale() const { return scale_; }
 
 private:
+    // Nearest segment (halves round up); a plain conversion instead of a
+    // library rounding call keeps the lookup inline.
     std::size_t index(float x) const {
-        const float r = std::nearbyint(x - x0_);
-        if (!(r > 0.0f)) return 0;  // also catches NaN
+        const float r = x - x0_ + 0.5f;
+        if (!(r >= 1.0f)) return 0;  // also catches NaN
         if (r >= static_cast<float>(N - 1)) return N - 1;
         return static_cast<std::size_t>(r);
     }

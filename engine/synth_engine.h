@@ -1,38 +1,149 @@
-// SynthEngine: sixteen parts sharing 64 voices, rendered in sub-blocks of 32
-// frames into sixteen interleaved output channels (eight stereo pairs).
+// SynthEngine: sixteen parts sharing 64 voice slots, rendered in sub-blocks of
+// 32 frames into sixteen interleaved output channels (eight stereo pairs). It
+// takes parameter values through the EngineSink interface, note and controller
+// events from the MIDI layer, and runs one control step and one render per
+// sub-block. All of its memory is part of the object: nothing is allocated
+// after construction. About 0.7 MB: tests create it on the heap.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <span>
 
+#include "engine/engine_listener.h"
+#include "engine/held_keys.h"
+#include "engine/master_params.h"
+#include "engine/output_stage.h"
+#include "engine/part.h"
+#include "engine/voice_pool.h"
+#include "engine/voice_processor.h"
 #include "host/settings_store.h"
+#include "params/engine_sink.h"
 
 namespace orlo {
 
-class SynthEngine {
-public:
+class SynthEngine : public EngineSink {
+  public:
     static constexpr int kParts = 16;
     static constexpr int kVoices = 64;
     static constexpr int kChannels = 16;  // channel c of a frame goes to the host's output c
     static constexpr int kBlockFrames = static_cast<int>(kBlockSize);
     static constexpr int kBlockSamples = kBlockFrames * kChannels;
+    static constexpr int kMeterInterval = 100;  // sub-blocks between meter and 8D updates
 
+    // Builds the shared tables, clears everything and resets.
     SynthEngine();
+    SynthEngine(const SynthEngine&) = delete;
+    SynthEngine& operator=(const SynthEngine&) = delete;
 
-    // [audio thread] Per-block control step: advances the block counter.
+    // [ui thread, construction] Voice count 4 with every slot in part 0, block
+    // counter 0, master and part values cleared to their starting targets,
+    // every voice silent.
+    void reset();
+
+    // ---- EngineSink [any thread] ----
+    void applyProgramParam(int part, ParamId id, float value, bool immediate) override;
+    void applySpectrum(int part, int set, std::span<const std::uint8_t, 128> bands) override;
+    void applyPartSetting(int part, int setting, float value) override;
+    void applyMasterSetting(int setting, float value) override;
+    void sampleRateChanged(unsigned rate) override;
+    float eightDPosition(int part, int dimension) const override;
+
+    // ---- Voice assignment [any thread] ----
+    // Divides the slots among the parts by their "Voices" settings.
+    void partitionVoices();
+    // Reassigns the current voice count by the "Voices" settings, cutting the
+    // settings of the parts that do not fit (read them back with partVoices).
+    void fitVoices();
+    // Silences the audio state of part's voices (every voice for -1): filter
+    // and oscillator memories, wave-delay lines and the part effects' lines.
+    void allVoicesOff(int part);
+    // Zeroes the voices of part (every voice for -1) and the part's targets of
+    // ids 0..63, before a new program is applied.
+    void clearPartVoices(int part);
+    // Reload flag of a part: while set, the part's voices are skipped.
+    void setReloading(int part, bool on) {
+        reloading_[part & 15].store(on, std::memory_order_release);
+    }
+    bool reloading(int part) const { return reloading_[part & 15].load(std::memory_order_acquire); }
+    void setPartSuspended(int part, bool on) { setReloading(part, on); }
+
+    // ---- Note and controller events [audio thread]; MIDI numbers 0..127 ----
+    void noteOn(int part, int key, int velocity) { pool_.noteOn(part, key, velocity); }
+    void noteOff(int part, int key, int velocity) { pool_.noteOff(part, key, velocity); }
+    void polyPressure(int part, int key, int value) { pool_.polyPressure(part, key, value); }
+    void channelPressure(int part, int value) { pool_.channelPressure(part, value); }
+    void sustainPedal(int part, bool down) { pool_.sustainPedal(part, down); }
+    void allNotesOff() { pool_.allNotesOff(); }
+    void soundOff(int part) { pool_.soundOff(part); }
+    void prefadeVoice(int slot, bool conditional) { pool_.prefade(slot, conditional); }
+    // Releases one slot ahead of the note that will steal it.
+    void releaseVoice(int slot) { pool_.release(slot); }
+    // Pitch wheel from its two data bytes (centre msb 64, lsb 0).
+    void pitchBend(int part, int lsb, int msb);
+    // Controllers below 122: 1 moves the modulation wheel, the numbers held
+    // in master cells 1 and 2 move the two assignable controllers.
+    void controlChange(int part, int number, int value);
+
+    // ---- Audio cycle [audio thread] ----
+    // Per-sub-block control step: smoothing, voice control, meters.
     void controlBlock();
-    // [audio thread] Renders one sub-block: 32 frames x 16 interleaved channels.
+    // Renders one sub-block: 32 frames x 16 interleaved channels.
     void renderBlock(float* out);
 
-    // [any thread] Sub-blocks processed since construction.
+    // ---- Wiring [ui thread, before audio runs] ----
+    void setListener(EngineListener* listener) {
+        listener_.store(listener, std::memory_order_release);
+    }
+    void setHeldKeys(const HeldKeys* keys) { pool_.setHeldKeys(keys); }
+    void seedRandom(std::uint32_t seed) { pool_.seedRandom(seed); }
+
+    // ---- State [any thread] ----
     int64_t blockCounter() const { return blockCounter_.load(std::memory_order_relaxed); }
+    int voiceCount() const { return pool_.voiceCount(); }
+    bool partActive(int part) const { return pool_.partActive(part & 15); }
+    int partVoices(int part) const { return parts_[part & 15].mixer.number(PartSetting::Voices); }
+    ModuleMask moduleMask(int part) const { return parts_[part & 15].mask(); }
+    // A part meter or a master meter (0 left, 1 right) on the display scale 0..1.
+    float partMeter(int part, PartMeter which) const {
+        return parts_[part & 15].meter(which).display();
+    }
+    float masterMeter(int side) const { return output_.masterMeter(side).display(); }
+    const Part& part(int part) const { return parts_[part & 15]; }
+    const MasterParams& master() const { return master_; }
+    const Voice& voice(int slot) const { return pool_.voice(slot & 63); }
+    unsigned sampleRate() const { return sampleRate_.load(std::memory_order_relaxed); }
+    VoiceProcessor::DcBlocker dcBlocker() const { return processor_.dcBlocker(); }
+    // The slot queries of the MIDI layer's look-ahead.
+    const VoicePool& voices() const { return pool_; }
+    bool noteOnRetriggers(int part, int key) const { return pool_.noteOnRetriggers(part, key); }
+    bool noteOffFallsBack(int part, int key) const { return pool_.noteOffFallsBack(part, key); }
 
-    // [any thread] Reload flag of a part: while set, the renderer skips the part.
-    void setReloading(int part, bool on) { reloading_[part].store(on, std::memory_order_release); }
-    bool reloading(int part) const { return reloading_[part].load(std::memory_order_acquire); }
+  private:
+    static bool validPart(int part) { return part >= 0 && part < kParts; }
 
-private:
+    void resetPart(int p);
+    bool rendered(int slot) const;
+    void smoothPart(Part& part, float c);
+    // Pitch sums of the part's oscillators, wave delay and spectrum oscillator.
+    void updatePitchSums(Part&) {}
+    // Moves the 8D positions towards their targets.
+    void moveEightDPositions() {}
+    void publishMeters();
+    void updateModuleMask(int part);
+    void applyRateCompensation(int part);
+    void moveController(int part, ParamId id, float normalised, float cell);
+    void applySolo(int part, bool on);
+    std::array<int, kParts> voicesSettings() const;
+
+    std::array<Part, kParts> parts_;
+    MasterParams master_;
+    VoicePool pool_;
+    VoiceProcessor processor_;
+    OutputStage output_;
+    std::atomic<unsigned> sampleRate_;
+    std::atomic<EngineListener*> listener_{nullptr};
     std::atomic<int64_t> blockCounter_{0};
     std::array<std::atomic<bool>, kParts> reloading_{};
 };

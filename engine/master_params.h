@@ -1,0 +1,45 @@
+// MasterParams: the master values in engine units, indexed by master-setting
+// number. Volume, pan, the two effect returns and the master chorus delay and
+// depth follow their targets once per sub-block; the rest are written straight
+// into the current values. Two current cells are not settings of their own:
+// cell 5 holds the engine's smoothing coefficient, and cells 1 and 2 the MIDI
+// controller numbers of the two assignable controllers.
+#pragma once
+
+#include <array>
+#include <initializer_list>
+
+#include "params/param_id.h"
+
+namespace orlo {
+
+struct MasterParams {
+    static constexpr int kCells = kMasterSettingCount;
+    static constexpr int kSmoothingCell = 5;
+    static constexpr int kController1Cell = 1;  // drives ParamId 58
+    static constexpr int kController2Cell = 2;  // drives ParamId 59
+    static constexpr float kSmoothing = 0.02f;
+
+    std::array<float, kCells> target{};
+    std::array<float, kCells> current{};
+
+    float value(MasterSetting s) const { return current[toIndex(s)]; }
+    float smoothing() const { return current[kSmoothingCell]; }
+
+    static constexpr bool smoothed(int setting) {
+        return (setting >= 6 && setting <= 9) || setting == 20 || setting == 21;
+    }
+
+    // [audio thread] One sub-block of smoothing.
+    void smooth() {
+        const float c = smoothing();
+        for (int i : {6, 7, 8, 9, 20, 21}) current[i] += (target[i] - current[i]) * c;
+    }
+
+    void clear() {
+        target.fill(0.0f);
+        current.fill(0.0f);
+    }
+};
+
+}  // namespace orlo

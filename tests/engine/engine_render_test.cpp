@@ -1,0 +1,88 @@
+// The audio cycle: control and render steps with every voice sounding, the
+// block counter, and rendering without touching the heap.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "support/allocation_counter.h"
+#include "engine_fixture.h"
+
+namespace orlo {
+namespace {
+
+using test::AllocationCounter;
+using test::makeEngine;
+using test::setParam;
+
+// Sixteen parts of four voices, every voice holding a key, every module and
+// effect that a program can switch on switched on.
+void startAllVoices(SynthEngine& engine) {
+    for (int p = 0; p < SynthEngine::kParts; ++p) test::setVoices(engine, p, 4);
+    for (int p = 0; p < SynthEngine::kParts; ++p) {
+        setParam(engine, p, ParamId::MixerSource4, 1);
+        setParam(engine, p, ParamId::AmpInputA, 7);
+        for (ParamId id : {ParamId::RingInputA, ParamId::ShaperInput, ParamId::Filter1Input,
+                           ParamId::Filter2Input, ParamId::FormantInput, ParamId::AmpInputB}) {
+            setParam(engine, p, id, static_cast<float>(6 + toIndex(id) % 10));
+        }
+        setParam(engine, p, ParamId::Overdrive, 40);
+        setParam(engine, p, ParamId::Volume, 100);
+        for (ParamId id : {ParamId::DistortionOn, ParamId::DelayOn, ParamId::ChorusOn}) {
+            setParam(engine, p, id, 1);
+        }
+        setParam(engine, p, ParamId::SampleDivide, static_cast<float>(p % 3));
+        for (int k = 0; k < 4; ++k) engine.noteOn(p, 48 + 5 * k, 100);
+    }
+}
+
+TEST(EngineRenderTest, ASecondWithEveryVoiceSoundingAllocatesNothing) {
+    auto engine = makeEngine();
+    startAllVoices(*engine);
+    ASSERT_EQ(engine->voiceCount(), SynthEngine::kVoices);
+    std::vector<float> out(SynthEngine::kBlockSamples);
+    const int blocks = 44100 / SynthEngine::kBlockFrames + 1;
+
+    AllocationCounter::start();
+    for (int b = 0; b < blocks; ++b) {
+        engine->controlBlock();
+        engine->renderBlock(out.data());
+    }
+    const long allocations = AllocationCounter::stop();
+
+    EXPECT_EQ(allocations, 0);
+    for (float s : out) ASSERT_TRUE(std::isfinite(s));
+    EXPECT_EQ(engine->blockCounter(), blocks);
+}
+
+TEST(EngineRenderTest, NotesAndSettingsOnTheAudioPathAllocateNothing) {
+    auto engine = makeEngine();
+    startAllVoices(*engine);
+    AllocationCounter::start();
+    for (int p = 0; p < SynthEngine::kParts; ++p) {
+        engine->noteOn(p, 90, 64);
+        engine->noteOff(p, 48, 0);
+        engine->controlChange(p, 1, 100);
+        engine->pitchBend(p, 0, 80);
+        engine->channelPressure(p, 30);
+        engine->sustainPedal(p, true);
+        engine->sustainPedal(p, false);
+        engine->prefadeVoice(4 * p, false);
+    }
+    engine->allNotesOff();
+    engine->soundOff(-1);
+    EXPECT_EQ(AllocationCounter::stop(), 0);
+}
+
+TEST(EngineRenderTest, ResetRestartsTheBlockCounter) {
+    auto engine = makeEngine();
+    std::vector<float> out(SynthEngine::kBlockSamples, 1.0f);
+    engine->controlBlock();
+    engine->renderBlock(out.data());
+    EXPECT_EQ(engine->blockCounter(), 1);
+    engine->reset();
+    EXPECT_EQ(engine->blockCounter(), 0);
+}
+
+}  // namespace
+}  // namespace orlo
