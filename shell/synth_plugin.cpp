@@ -43,20 +43,42 @@ SynthPlugin::SynthPlugin(vst2::HostCallback host)
         editor_ = editor.get();
         setEditor(std::move(editor));
     }
-    namePrompt_.setProgramStore(&programStore_);
 
-    controllerMap_ = makeOrNull<ControllerMap>(engine_);
+    parameters_.connect(&programStore_, &engine_);
+    parameters_.setListener(editor_);
+    namePrompt_.setProgramStore(&programStore_);
+    engine_.reset();
+    engine_.setListener(this);
+
+    controllerMap_ = makeOrNull<ControllerMap>(engine_, static_cast<MidiHost&>(*this));
     sequencerStore_ = makeOrNull<SequencerStore>();
+    programStore_.setSequencerStore(sequencerStore_.get());
     songTable_ = makeOrNull<SongTable>();
     if (sequencerStore_) sequencerStore_->setSongTable(songTable_.get());
 
-    if (editor_) {
-        for (int part = 0; part < kParts; ++part) setMidiProgramChanged(part);
-    }
+    if (editor_) loadInitialPrograms();
+    applyPart(0);
+    // Every stored value of the current part reaches the engine. The stored
+    // bytes are re-sent as they are: a round trip through normalised values
+    // would cut the negative amounts of the 8D table.
+    parameters_.applyProgram(programStore_.currentPart(), false);
     suspend();
 }
 
-SynthPlugin::~SynthPlugin() = default;
+SynthPlugin::~SynthPlugin() {
+    parameters_.setListener(nullptr);
+    engine_.setListener(nullptr);
+}
+
+void SynthPlugin::loadInitialPrograms() {
+    for (int part = 0; part < kParts; ++part) {
+        programStore_.loadAndSelect(part, 1, part);
+        partProgramChange(part, part);
+        setMidiProgramChanged(part);
+    }
+    parameters_.applyReverbPreset(0);
+    parameters_.applyChorusPreset(0);
+}
 
 void SynthPlugin::close() {
     controllerMap_.reset();
@@ -64,14 +86,9 @@ void SynthPlugin::close() {
     songTable_.reset();
 }
 
-void SynthPlugin::setProgram(int32_t program) {
-    if (program < 0 || program >= kNumPrograms) return;
-    EffectBase::setProgram(program);
-}
-
 void SynthPlugin::setSampleRate(float rate) {
     EffectBase::setSampleRate(rate);
-    settingsStore().setSampleRate(std::trunc(static_cast<double>(rate)));
+    parameters_.setSampleRate(std::trunc(static_cast<double>(rate)));
 }
 
 void SynthPlugin::resume() {
@@ -81,10 +98,15 @@ void SynthPlugin::resume() {
 
 void SynthPlugin::suspend() { running_ = false; }
 
-// ---- Host requests ---------------------------------------------------------
-
 intptr_t SynthPlugin::processEvents(vst2::VstEvents* events) {
-    (void)events;  // the MIDI queue takes them once the controller map dispatches
+    if (!controllerMap_) return 1;
+    for (int32_t i = 0; i < events->numEvents; ++i) {
+        const vst2::VstEvent* event = events->events[i];
+        if (!event || event->type != vst2::kVstMidiType) continue;
+        const auto* midi = reinterpret_cast<const vst2::VstMidiEvent*>(event);
+        const auto byte = [&](int n) { return static_cast<uint8_t>(midi->midiData[n]); };
+        controllerMap_->queueEvent(packEvent(byte(0), byte(1), byte(2)), midi->deltaFrames);
+    }
     return 1;
 }
 
@@ -117,11 +139,6 @@ int32_t SynthPlugin::canDo(const char* text) {
                : -1;
 }
 
-int32_t SynthPlugin::getMidiProgramName(int32_t channel, vst2::MidiProgramName* name) {
-    (void)channel, (void)name;
-    return kNumPrograms;
-}
-
 bool SynthPlugin::hasMidiProgramsChanged(int32_t channel) {
     if (channel < 0 || channel >= kParts) return false;
     return midiProgramChanged_[channel].exchange(false);
@@ -142,6 +159,8 @@ void SynthPlugin::processReplacing(float** inputs, float** outputs, int32_t fram
 void SynthPlugin::serveAudioCall(float** outputs, int32_t frames) {
     if (inRender_.exchange(true, std::memory_order_acquire)) return;
     frames = std::max<int32_t>(frames, 0);
+    // An offline render may take longer than real time: it is never silenced.
+    offline_ = currentProcessLevel() == vst2::kVstProcessLevelOffline;
     cpuMeter_.beginCall();
     followHostTransport(frames);
     // Calls longer than the render buffer are served in pieces that fit it.
@@ -208,7 +227,7 @@ void SynthPlugin::render(int frames) {
         if (sequencerStore_) sequencerStore_->blockStep();
         engine_.controlBlock();
         engine_.renderBlock(renderBuffer_.data() + block * SynthEngine::kBlockSamples);
-        if (cpuMeter_.overrunCheck(frames)) {
+        if (!offline_ && cpuMeter_.overrunCheck(frames)) {
             std::fill_n(renderBuffer_.begin(), frames * kNumOutputs, 0.0f);
             return;
         }

@@ -9,7 +9,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/engine_listener.h"
 #include "engine/synth_engine.h"
+#include "params/parameter_table.h"
+#include "params/value_text.h"
+#include "performance/midi_host.h"
 #include "platform/vst2/effect_base.h"
 #include "shell/cpu_load_meter.h"
 #include "shell/bar_position.h"
@@ -23,7 +27,7 @@ class SequencerStore;
 class SynthEditor;
 struct SongTable;
 
-class SynthPlugin : public vst2::EffectBase {
+class SynthPlugin : public vst2::EffectBase, private EngineListener, private MidiHost {
 public:
     static constexpr int32_t kNumPrograms = 128;
     static constexpr int32_t kNumParams = 1024;
@@ -42,7 +46,18 @@ public:
 
     // ---- Host requests (dispatcher thread unless noted) ----
     void close() override;
+    // [any thread] Program parameters of the current part; the index keeps its
+    // low ten bits.
+    void setParameter(int32_t index, float value) override;
+    float getParameter(int32_t index) override;
+    void getParameterLabel(int32_t index, char* label) override;
+    void getParameterDisplay(int32_t index, char* text) override;
+    void getParameterName(int32_t index, char* text) override;
+    // Program change of the current part.
     void setProgram(int32_t program) override;
+    void setProgramName(const char* name) override;
+    void getProgramName(char* name) override;
+    bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
     void setSampleRate(float rate) override;
     void resume() override;
     void suspend() override;
@@ -62,11 +77,29 @@ public:
     int32_t canDo(const char* text) override;
     bool keysRequired() override { return true; }
     int32_t getMidiProgramName(int32_t channel, vst2::MidiProgramName* name) override;
+    int32_t getCurrentMidiProgram(int32_t channel, vst2::MidiProgramName* name) override;
     bool hasMidiProgramsChanged(int32_t channel) override;
+
+    // ---- Operations for MIDI handling and the editor ----
+    // Puts part's current program into the engine (immediate writes) and
+    // silences the part's voices.
+    void applyPart(int part);
+    // Part loads program of the current part's bank and plays it.
+    void partProgramChange(int part, int program);
+    // [audio thread] A learned controller writes value (0..1) to (space, index)
+    // of part; only program parameters (space 0) are written.
+    void setPartValue(int part, ValueSpace space, int index, float value);
+    // [ui thread] The editor's value requests for part, master and global
+    // settings (spaces 1, 2 and 9).
+    void setEditorValue(ValueSpace space, int index, float value);
+    float editorValue(ValueSpace space, int index);
+    ValueText editorText(ValueSpace space, int index);
 
     // ---- Members for the other parts of the shell and for tests ----
     SynthEngine& engine() { return engine_; }
+    ParameterTable& parameters() { return parameters_; }
     ProgramStore& programStore() { return programStore_; }
+    SynthEditor* editor() { return editor_; }
     ControllerMap* controllerMap() { return controllerMap_.get(); }
     SequencerStore* sequencerStore() { return sequencerStore_.get(); }
     SongTable* songTable() { return songTable_.get(); }
@@ -79,7 +112,30 @@ public:
     int64_t sequencerStartBlock() const { return sequencerStartBlock_; }
     int carryCount() const { return carryCount_; }
 
+    // Set by a MIDI program change; the editor's idle takes it.
+    bool takeProgramChangedByMidi() { return programChangedByMidi_.exchange(false); }
+
 private:
+    // EngineListener
+    void controllerMoved(int part, ParamId id, float normalised) override;
+    void moduleMaskChanged(int part, ModuleMask changedBits) override;
+    // MidiHost
+    void midiProgramChange(int part, int program) override;
+    void midiTransport(Transport message) override;
+    bool partSequencerActive(int part) const override;
+    void midiClockTempo(double beatsPerMinute) override;
+
+    void loadInitialPrograms();
+    void silencePart(int part);
+    void refreshEditor();
+    void setGlobal(int id, int x);
+    float globalValue(int id);
+    ValueText globalText(int id);
+    void selectCurrentPartProgram(int bank, int program);
+    void selectPartProgram(int part, int bank, int program);
+    void prepareSaveDialog();
+    void openProject();
+
     void serveAudioCall(float** outputs, int32_t frames);
     void followHostTransport(int32_t frames);
     int servePiece(float** outputs, int offset, int frames);
@@ -88,6 +144,7 @@ private:
     static void copyFrames(const float* source, int frames, float** outputs, int offset);
 
     SynthEngine engine_;
+    ParameterTable parameters_;
     ProgramStore programStore_;
     SynthEditor* editor_ = nullptr;  // owned by the effect base
     std::unique_ptr<ControllerMap> controllerMap_;
@@ -96,6 +153,7 @@ private:
     NamePromptSource namePrompt_;
 
     std::atomic<bool> inRender_{false};
+    bool offline_ = false;  // the current audio call renders offline
     bool sequencerStartPending_ = false;
     int64_t sequencerStartBlock_ = -1;
     vst2::VstTimeInfo* hostTime_ = nullptr;
@@ -106,6 +164,7 @@ private:
     alignas(64) std::array<float, kBlockSize * kNumOutputs> carryBuffer_{};
     CpuLoadMeter cpuMeter_;
     bool running_ = false;
+    std::atomic<bool> programChangedByMidi_{false};
 };
 
 }  // namespace orlo

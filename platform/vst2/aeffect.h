@@ -172,6 +172,14 @@ enum HostOpcode : int32_t {
     audioMasterEndEdit = 44,
 };
 
+enum ProcessLevel : int32_t {
+    kVstProcessLevelUnknown = 0,
+    kVstProcessLevelUser = 1,
+    kVstProcessLevelRealtime = 2,
+    kVstProcessLevelPrefetch = 3,
+    kVstProcessLevelOffline = 4,
+};
+
 enum PlugCategory : int32_t {
     kPlugCategUnknown = 0,
     kPlugCategEffect = 1,

@@ -189,4 +189,6 @@ intptr_t EffectBase::tempoAt(int32_t framesAhead) {
 
 void EffectBase::updateDisplay() { callHost(audioMasterUpdateDisplay); }
 
+intptr_t EffectBase::currentProcessLevel() { return callHost(audioMasterGetCurrentProcessLevel); }
+
 }  // namespace vst2

@@ -124,6 +124,9 @@ public:
     // [audio thread] Tempo x 10000 at `framesAhead`, or <= 0 when unknown.
     intptr_t tempoAt(int32_t framesAhead);
     void updateDisplay();
+    // [any thread] Whether the host calls from a real-time thread, renders
+    // offline, ... (ProcessLevel; 0 when unknown).
+    intptr_t currentProcessLevel();
 
 protected:
     intptr_t callHost(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,

@@ -66,5 +66,16 @@ TEST(RealtimeSafety, OverloadSilencesTheCallAndHoldsForNineMore) {
     EXPECT_EQ(plugin.engine().blockCounter(), 19 + 64);
 }
 
+TEST(RealtimeSafety, OfflineRendersAreNeverSilenced) {
+    TestHost host;
+    host.processLevel = vst2::kVstProcessLevelOffline;
+    SynthPlugin& plugin = *static_cast<SynthPlugin*>(vst2::EffectBase::fromEffect(host.effect()));
+    settingsStore().setSampleRate(4.0e9);
+    for (int call = 0; call < 30; ++call) host.process(64 * 32);
+    settingsStore().setSampleRate(44100);
+    EXPECT_EQ(plugin.engine().blockCounter(), 30 * 64);
+    EXPECT_FALSE(plugin.cpuLoadMeter().holding());
+}
+
 }  // namespace
 }  // namespace orlo::test

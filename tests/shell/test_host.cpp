@@ -69,6 +69,7 @@ intptr_t TestHost::answer(int32_t opcode, intptr_t value) {
         case vst2::audioMasterTempoAt:
             if (duringAudioCall) duringAudioCall();
             return tempoAnswer;
+        case vst2::audioMasterGetCurrentProcessLevel: return processLevel;
         case vst2::audioMasterGetTime:
             return provideTime ? reinterpret_cast<intptr_t>(&time) : 0;
         default: return 0;

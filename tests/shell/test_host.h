@@ -41,6 +41,7 @@ public:
 
     // ---- What the host answers ----
     intptr_t tempoAnswer = 0;  // tempo x 10000, <= 0 for unknown
+    intptr_t processLevel = 0;
     bool provideTime = false;
     vst2::VstTimeInfo time{};
     // Called from inside the plug-in's tempo request (to re-enter the plug-in).
