@@ -92,6 +92,20 @@ TEST_F(HostRequests, EveryPartStartsWithItsOwnProgramOfBankOne) {
     EXPECT_EQ(std::string(named.name), std::string(plugin().programStore().programName(2, 9)));
 }
 
+TEST_F(HostRequests, StoredValuesOfEveryPartReachTheEngine) {
+    for (int part = 0; part < 16; ++part) {
+        const ProgramRecord& record = plugin().programStore().programRecord(part);
+        const PartParams& params = plugin().engine().part(part).params;
+        for (ParamId id : {ParamId::KeyPriority, ParamId::Unison, ParamId::UnisonSpread})
+            EXPECT_EQ(params.choice(id), record[id]) << part << " " << toIndex(id);
+    }
+    // A host write to the current part reaches the engine too.
+    host.effect()->setParameter(host.effect(), toIndex(ParamId::KeyPriority), 1.0f);
+    EXPECT_EQ(plugin().engine().part(0).params.choice(ParamId::KeyPriority),
+              plugin().programStore().programRecord(0)[ParamId::KeyPriority]);
+    EXPECT_GT(plugin().engine().part(0).params.choice(ParamId::KeyPriority), 0);
+}
+
 TEST_F(HostRequests, ProcessEventsQueuesOnlyMidiEvents) {
     vst2::VstMidiEvent on{vst2::kVstMidiType, sizeof(vst2::VstMidiEvent), 0, 0, 0, 0,
                           {char(0x90), 60, 100, 0}, 0, 0, 0, 0};
