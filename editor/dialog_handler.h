@@ -8,7 +8,7 @@
 namespace orlo {
 
 class DialogHandler {
-public:
+  public:
     virtual ~DialogHandler() = default;
     // Which dialog of the layout this handler drives.
     virtual int dialogNumber() const = 0;

@@ -11,7 +11,7 @@
 namespace orlo {
 
 class EditorNotifications : public ValueListener {
-public:
+  public:
     // [any thread] Every widget shows its value again.
     virtual void refreshAll() = 0;
     // [ui thread] Part becomes the one the editor shows.

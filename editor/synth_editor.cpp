@@ -18,7 +18,9 @@ void SynthEditor::valueChanged(int, ValueSpace, int) {
     changedValues_.fetch_add(1, std::memory_order_relaxed);
 }
 
-void SynthEditor::refreshAll() { refreshPending_.store(true, std::memory_order_relaxed); }
+void SynthEditor::refreshAll() {
+    refreshPending_.store(true, std::memory_order_relaxed);
+}
 
 void SynthEditor::currentPartChanged(int part) {
     shownPart_.store(part, std::memory_order_relaxed);

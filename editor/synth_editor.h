@@ -12,7 +12,7 @@ namespace orlo {
 class SynthPlugin;
 
 class SynthEditor : public vst2::EditorBase, public EditorNotifications {
-public:
+  public:
     static constexpr int kWidth = 1000;
     static constexpr int kHeight = 720;
 
@@ -38,7 +38,7 @@ public:
     int shownPart() const { return shownPart_.load(std::memory_order_relaxed); }
     int openDialogNumber() const { return openDialog_.load(std::memory_order_relaxed); }
 
-private:
+  private:
     [[maybe_unused]] SynthPlugin& plugin_;
     vst2::ERect rect_{0, 0, kHeight, kWidth};
     std::atomic<bool> refreshPending_{false};

@@ -27,7 +27,9 @@ void readFlag(const platform::SettingsFile& file, const char* name, bool& field)
 
 }  // namespace
 
-SettingsStore::SettingsStore() { resetToDefaults("/"); }
+SettingsStore::SettingsStore() {
+    resetToDefaults("/");
+}
 
 void SettingsStore::resetToDefaults(const std::string& folder) {
     setSampleRate(kDefaultSampleRate);
@@ -62,7 +64,8 @@ bool SettingsStore::readFile(const std::string& path) {
 
 bool SettingsStore::writeFile(const std::string& path) const {
     // Values the file holds that this store does not know are kept.
-    platform::SettingsFile file = platform::SettingsFile::read(path).value_or(platform::SettingsFile());
+    platform::SettingsFile file =
+        platform::SettingsFile::read(path).value_or(platform::SettingsFile());
     file.setText("ProjectPath", projectPath);
     file.setText("WavefilePath", wavefilePath);
     file.setText("MIDIDeviceIn", midiDeviceIn);

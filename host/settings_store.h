@@ -15,7 +15,7 @@ namespace orlo {
 inline constexpr unsigned kBlockSize = 32;
 
 class SettingsStore {
-public:
+  public:
     static constexpr unsigned kDefaultSampleRate = 44100;
 
     SettingsStore();
@@ -60,7 +60,7 @@ public:
     bool knobAnimation = true;
     bool parameterLabel = false;
 
-private:
+  private:
     std::atomic<unsigned> sampleRate_{kDefaultSampleRate};
     std::atomic<float> blockDurationMs_{kBlockSize * 1000.0f / kDefaultSampleRate};
 };

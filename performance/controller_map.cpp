@@ -26,7 +26,9 @@ constexpr int kSustainPedal = 64;
 constexpr int kFirstModeController = 122;
 constexpr int kAllNotesOff = 123;
 
-uint8_t messageType(EventWord word) { return eventStatus(word) & 0xF0; }
+uint8_t messageType(EventWord word) {
+    return eventStatus(word) & 0xF0;
+}
 
 bool isKeyDown(EventWord word) {
     return messageType(word) == kNoteOn && eventData2(word) > 0;
@@ -44,7 +46,9 @@ ControllerMap::ControllerMap(SynthEngine& engine, MidiHost& host) : engine_(engi
     engine_.setHeldKeys(this);
 }
 
-ControllerMap::~ControllerMap() { engine_.setHeldKeys(nullptr); }
+ControllerMap::~ControllerMap() {
+    engine_.setHeldKeys(nullptr);
+}
 
 bool ControllerMap::queueEvent(EventWord word, int deltaFrames) {
     // Every event is due two sub-blocks later than its place in the host's
@@ -187,13 +191,26 @@ void ControllerMap::handleChannelMessage(int part, EventWord word) {
                 break;
             }
             [[fallthrough]];
-        case kNoteOff: engine_.noteOff(part, data1, data2); break;
-        case kPolyPressure: engine_.polyPressure(part, data1, data2); return;
-        case kChannelPressure: engine_.channelPressure(part, data1); return;
-        case kPitchBend: engine_.pitchBend(part, data1, data2); break;
-        case kControlChange: handleController(part, data1, data2); break;
-        case kProgramChange: host_.midiProgramChange(part, data1); break;
-        default: return;
+        case kNoteOff:
+            engine_.noteOff(part, data1, data2);
+            break;
+        case kPolyPressure:
+            engine_.polyPressure(part, data1, data2);
+            return;
+        case kChannelPressure:
+            engine_.channelPressure(part, data1);
+            return;
+        case kPitchBend:
+            engine_.pitchBend(part, data1, data2);
+            break;
+        case kControlChange:
+            handleController(part, data1, data2);
+            break;
+        case kProgramChange:
+            host_.midiProgramChange(part, data1);
+            break;
+        default:
+            return;
     }
     if (channel >= 0 && channel < kChannels)
         channelActivity_[channel].store(true, std::memory_order_relaxed);
@@ -209,7 +226,9 @@ void ControllerMap::handleController(int part, int number, int value) {
     }
 }
 
-void ControllerMap::releaseAllVoices() { engine_.allNotesOff(); }
+void ControllerMap::releaseAllVoices() {
+    engine_.allNotesOff();
+}
 
 // ---- Clock and transport ---------------------------------------------------------------
 
@@ -238,7 +257,8 @@ void ControllerMap::handleSystem(EventWord word, float timeMs) {
             }
             releaseAllVoices();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -285,7 +305,11 @@ bool ControllerMap::channelActivity(int channel) const {
            channelActivity_[channel].load(std::memory_order_relaxed);
 }
 
-int ControllerMap::lowestHeldKey(int part) const { return keyboard_.lowestHeld(part); }
-int ControllerMap::highestHeldKey(int part) const { return keyboard_.highestHeld(part); }
+int ControllerMap::lowestHeldKey(int part) const {
+    return keyboard_.lowestHeld(part);
+}
+int ControllerMap::highestHeldKey(int part) const {
+    return keyboard_.highestHeld(part);
+}
 
 }  // namespace orlo

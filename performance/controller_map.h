@@ -20,7 +20,7 @@ namespace orlo {
 class SynthEngine;
 
 class ControllerMap : private HeldKeys {
-public:
+  public:
     static constexpr int kChannels = 16;
     static constexpr int kParts = 16;
     static constexpr int kLookAheadBlocks = 2;
@@ -71,7 +71,7 @@ public:
     double midiTickIncrement() const { return tickIncrement_.load(std::memory_order_relaxed); }
     double clockPeriod() const { return clockPeriod_; }
 
-private:
+  private:
     int lowestHeldKey(int part) const override;
     int highestHeldKey(int part) const override;
 

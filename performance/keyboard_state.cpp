@@ -2,11 +2,17 @@
 
 namespace orlo {
 namespace {
-bool validKey(int key) { return key >= 0 && key < KeyboardState::kKeys; }
-bool validPart(int part) { return part >= 0 && part < KeyboardState::kParts; }
+bool validKey(int key) {
+    return key >= 0 && key < KeyboardState::kKeys;
+}
+bool validPart(int part) {
+    return part >= 0 && part < KeyboardState::kParts;
+}
 }  // namespace
 
-KeyboardState::KeyboardState() { clear(); }
+KeyboardState::KeyboardState() {
+    clear();
+}
 
 void KeyboardState::clear() {
     for (PartKeys& keys : parts_) {
@@ -53,9 +59,13 @@ bool KeyboardState::counts(const PartKeys& keys, int key, bool remembered) const
     return s == Held || (remembered && s == Remembered);
 }
 
-bool KeyboardState::anyHeld(int part) const { return lowestHeld(part) != kNone; }
+bool KeyboardState::anyHeld(int part) const {
+    return lowestHeld(part) != kNone;
+}
 
-int KeyboardState::lowestHeld(int part) const { return nthKey(part, 0, false); }
+int KeyboardState::lowestHeld(int part) const {
+    return nthKey(part, 0, false);
+}
 
 int KeyboardState::highestHeld(int part) const {
     if (!validPart(part)) return kNone;

@@ -10,7 +10,7 @@
 namespace orlo {
 
 class KeyboardState {
-public:
+  public:
     static constexpr int kParts = 16;
     static constexpr int kKeys = 128;
     static constexpr int kChannels = 16;
@@ -55,7 +55,7 @@ public:
     void offerCapture(int channel, int key);
     int capturedKey(int channel) const;
 
-private:
+  private:
     struct PartKeys {
         std::array<std::atomic<uint8_t>, kKeys> state{};
         std::array<uint8_t, kKeys> velocity{};

@@ -18,7 +18,9 @@ QueuedEvent* MidiEventQueue::peekAhead() {
     return &entries_[ahead_ % kCapacity];
 }
 
-void MidiEventQueue::advanceAhead() { ++ahead_; }
+void MidiEventQueue::advanceAhead() {
+    ++ahead_;
+}
 
 const QueuedEvent* MidiEventQueue::peekDue() const {
     const uint32_t dispatch = dispatch_.load(std::memory_order_relaxed);

@@ -16,19 +16,27 @@ using EventWord = uint32_t;
 constexpr EventWord packEvent(uint8_t status, uint8_t data1, uint8_t data2) {
     return status | (EventWord{data1} << 8) | (EventWord{data2} << 16);
 }
-constexpr uint8_t eventStatus(EventWord word) { return word & 0xFF; }
-constexpr uint8_t eventData1(EventWord word) { return (word >> 8) & 0x7F; }
-constexpr uint8_t eventData2(EventWord word) { return (word >> 16) & 0x7F; }
-constexpr int eventChannel(EventWord word) { return word & 0x0F; }
+constexpr uint8_t eventStatus(EventWord word) {
+    return word & 0xFF;
+}
+constexpr uint8_t eventData1(EventWord word) {
+    return (word >> 8) & 0x7F;
+}
+constexpr uint8_t eventData2(EventWord word) {
+    return (word >> 16) & 0x7F;
+}
+constexpr int eventChannel(EventWord word) {
+    return word & 0x0F;
+}
 
 struct QueuedEvent {
     EventWord word = 0;
-    int64_t due = 0;       // sub-block number
-    float timeMs = 0.0f;   // due x sub-block duration
+    int64_t due = 0;      // sub-block number
+    float timeMs = 0.0f;  // due x sub-block duration
 };
 
 class MidiEventQueue {
-public:
+  public:
     static constexpr int kCapacity = 256;  // entries; 255 can be pending at once
 
     // [event thread] Stores an event due at sub-block `due`. When 255 events
@@ -49,7 +57,7 @@ public:
     void clear();
     int pending() const;
 
-private:
+  private:
     std::array<QueuedEvent, kCapacity> entries_{};
     std::atomic<uint32_t> write_{0};
     std::atomic<uint32_t> dispatch_{0};

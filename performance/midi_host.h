@@ -6,7 +6,7 @@
 namespace orlo {
 
 class MidiHost {
-public:
+  public:
     enum class Transport { Start, Continue, Stop };
 
     virtual ~MidiHost() = default;

@@ -7,6 +7,8 @@ void SequencerStore::start() {
     startCount_.store(startCount_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
-void SequencerStore::stop() { running_.store(false, std::memory_order_relaxed); }
+void SequencerStore::stop() {
+    running_.store(false, std::memory_order_relaxed);
+}
 
 }  // namespace orlo

@@ -11,26 +11,35 @@ namespace orlo {
 struct SongTable;
 
 class SequencerStore {
-public:
+  public:
     static constexpr double kDefaultTempo = 120.0;
     static constexpr int kParts = 16;
 
     // How a part plays from the sequencer (list 303); anything but None keeps
     // the part's incoming notes in its held-key state only.
-    enum class Mode : int { None = 0, Arpeggio = 1, ArpeggioHold = 2, PatternSelect = 4, Record = 6 };
+    enum class Mode : int {
+        None = 0,
+        Arpeggio = 1,
+        ArpeggioHold = 2,
+        PatternSelect = 4,
+        Record = 6
+    };
 
     // [any thread] Sequencer mode of part 0..15 (None outside).
     void setMode(int part, Mode mode) {
         if (part >= 0 && part < kParts) modes_[part].store(mode, std::memory_order_relaxed);
     }
     Mode mode(int part) const {
-        return part >= 0 && part < kParts ? modes_[part].load(std::memory_order_relaxed) : Mode::None;
+        return part >= 0 && part < kParts ? modes_[part].load(std::memory_order_relaxed)
+                                          : Mode::None;
     }
 
     void setSongTable(SongTable* song) { song_ = song; }
 
     // [audio thread] Tempo in beats per minute from the host or MIDI clock.
-    void setTempo(double beatsPerMinute) { tempo_.store(beatsPerMinute, std::memory_order_relaxed); }
+    void setTempo(double beatsPerMinute) {
+        tempo_.store(beatsPerMinute, std::memory_order_relaxed);
+    }
     double tempo() const { return tempo_.load(std::memory_order_relaxed); }
 
     // [audio thread] Transport: start playing from the beginning, stop.
@@ -45,7 +54,7 @@ public:
     // [audio thread] Advances the players by one sub-block.
     void blockStep() {}
 
-private:
+  private:
     SongTable* song_ = nullptr;
     std::array<std::atomic<Mode>, kParts> modes_{};
     std::atomic<double> tempo_{kDefaultTempo};

@@ -13,7 +13,7 @@ template <class T, std::size_t N>
 class SpscRing {
     static_assert(N >= 2 && (N & (N - 1)) == 0, "the capacity must be a power of two");
 
-public:
+  public:
     // [producer thread] Answers false (and drops the item) when the ring is full:
     // items not yet read are never overwritten.
     bool push(const T& item) {
@@ -39,7 +39,7 @@ public:
     }
     static constexpr std::size_t capacity() { return N; }
 
-private:
+  private:
     std::array<T, N> items_{};
     alignas(64) std::atomic<std::size_t> write_{0};
     alignas(64) std::atomic<std::size_t> read_{0};

@@ -10,7 +10,7 @@
 namespace orlo::platform {
 
 class SettingsFile {
-public:
+  public:
     // Reads a file. Lines that are not "name=value" (comments, section headers,
     // blank lines) are skipped. Answers nullopt when the file cannot be read.
     static std::optional<SettingsFile> read(const std::string& path);
@@ -27,7 +27,7 @@ public:
     void setText(const std::string& name, const std::string& value);
     void setNumber(const std::string& name, int value);
 
-private:
+  private:
     std::map<std::string, std::string> values_;
 };
 

@@ -7,7 +7,7 @@
 namespace orlo {
 
 class CpuLoadMeter {
-public:
+  public:
     // Monotonic time in seconds. Tests give their own clock.
     using Clock = double (*)();
     static double steadySeconds();
@@ -33,7 +33,7 @@ public:
     int overruns() const { return overruns_; }
     double lastElapsedSeconds() const { return lastElapsed_; }
 
-private:
+  private:
     Clock clock_;
     double callStart_ = 0.0;
     double lastElapsed_ = 0.0;

@@ -47,9 +47,13 @@ int globalInteger(float value) {
     return static_cast<int>((value > 1.0f ? 1.0f : value) * 127.0f + 0.1f);
 }
 
-float fromInteger(int x) { return x < 0 ? 0.0f : static_cast<float>(x) / 127.0f; }
+float fromInteger(int x) {
+    return x < 0 ? 0.0f : static_cast<float>(x) / 127.0f;
+}
 
-bool within(int id, int first, int last) { return id >= first && id <= last; }
+bool within(int id, int first, int last) {
+    return id >= first && id <= last;
+}
 
 }  // namespace
 
@@ -61,9 +65,14 @@ void SynthPlugin::setEditorValue(ValueSpace space, int index, float value) {
                 controllerMap_->releaseAllVoices();
             break;
         }
-        case ValueSpace::MasterSetting: parameters_.setMasterSetting(index, value); break;
-        case ValueSpace::Global: setGlobal(index, globalInteger(value)); break;
-        default: break;
+        case ValueSpace::MasterSetting:
+            parameters_.setMasterSetting(index, value);
+            break;
+        case ValueSpace::Global:
+            setGlobal(index, globalInteger(value));
+            break;
+        default:
+            break;
     }
 }
 
@@ -73,9 +82,12 @@ float SynthPlugin::editorValue(ValueSpace space, int index) {
             const auto address = splitPartSettingIndex(index);
             return parameters_.partSettingValue(address.setting, address.part);
         }
-        case ValueSpace::MasterSetting: return parameters_.masterValue(index);
-        case ValueSpace::Global: return globalValue(index);
-        default: return 0.0f;
+        case ValueSpace::MasterSetting:
+            return parameters_.masterValue(index);
+        case ValueSpace::Global:
+            return globalValue(index);
+        default:
+            return 0.0f;
     }
 }
 
@@ -85,9 +97,12 @@ ValueText SynthPlugin::editorText(ValueSpace space, int index) {
             const auto address = splitPartSettingIndex(index);
             return parameters_.partSettingDisplay(address.setting, address.part);
         }
-        case ValueSpace::MasterSetting: return parameters_.masterDisplay(index);
-        case ValueSpace::Global: return globalText(index);
-        default: return ValueText::of(kUnknownCommand);
+        case ValueSpace::MasterSetting:
+            return parameters_.masterDisplay(index);
+        case ValueSpace::Global:
+            return globalText(index);
+        default:
+            return ValueText::of(kUnknownCommand);
     }
 }
 

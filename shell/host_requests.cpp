@@ -40,9 +40,13 @@ void SynthPlugin::setParameter(int32_t index, float value) {
     parameters_.setHostValue(index, value);
 }
 
-float SynthPlugin::getParameter(int32_t index) { return parameters_.hostValue(index); }
+float SynthPlugin::getParameter(int32_t index) {
+    return parameters_.hostValue(index);
+}
 
-void SynthPlugin::getParameterLabel(int32_t, char* label) { label[0] = 0; }
+void SynthPlugin::getParameterLabel(int32_t, char* label) {
+    label[0] = 0;
+}
 
 void SynthPlugin::getParameterDisplay(int32_t index, char* text) {
     copyToHost(text, parameters_.hostDisplay(index).view());
@@ -74,7 +78,9 @@ void SynthPlugin::setProgram(int32_t program) {
     engine_.setReloading(part, false);
 }
 
-void SynthPlugin::setProgramName(const char* name) { programStore_.renameProgram(getProgram(), name); }
+void SynthPlugin::setProgramName(const char* name) {
+    programStore_.renameProgram(getProgram(), name);
+}
 
 void SynthPlugin::getProgramName(char* name) {
     copyToHost(name, programStore_.programName(programStore_.currentPart(), getProgram()));
@@ -152,9 +158,15 @@ void SynthPlugin::midiProgramChange(int part, int program) {
 void SynthPlugin::midiTransport(Transport message) {
     if (!sequencerStore_) return;
     switch (message) {
-        case Transport::Start: sequencerStore_->start(); break;
-        case Transport::Continue: sequencerStore_->continuePlaying(); break;
-        case Transport::Stop: sequencerStore_->stop(); break;
+        case Transport::Start:
+            sequencerStore_->start();
+            break;
+        case Transport::Continue:
+            sequencerStore_->continuePlaying();
+            break;
+        case Transport::Stop:
+            sequencerStore_->stop();
+            break;
     }
 }
 

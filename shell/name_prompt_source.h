@@ -9,7 +9,7 @@ namespace orlo {
 class ProgramStore;
 
 class NamePromptSource : public DialogHandler {
-public:
+  public:
     static constexpr int kSaveProgramDialog = 4;
 
     void setProgramStore(ProgramStore* store) { store_ = store; }
@@ -19,7 +19,7 @@ public:
     bool getText(const std::string& field, std::string& text) override;
     bool setText(const std::string& field, const std::string& text) override;
 
-private:
+  private:
     ProgramStore* store_ = nullptr;
 };
 

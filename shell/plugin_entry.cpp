@@ -22,8 +22,10 @@ __attribute__((visibility("default"))) vst2::AEffect* VSTPluginMain(vst2::HostCa
     return orlo::createSynthPlugin(host);
 }
 
-__attribute__((visibility("default"))) vst2::AEffect* orloLegacyMain(vst2::HostCallback host)
-    __asm__("main");
-vst2::AEffect* orloLegacyMain(vst2::HostCallback host) { return orlo::createSynthPlugin(host); }
+__attribute__((visibility("default"))) vst2::AEffect* orloLegacyMain(
+    vst2::HostCallback host) __asm__("main");
+vst2::AEffect* orloLegacyMain(vst2::HostCallback host) {
+    return orlo::createSynthPlugin(host);
+}
 
 }  // extern "C"

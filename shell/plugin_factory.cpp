@@ -20,6 +20,8 @@ void loadProcessSettings() {
     settings.readFile(platform::settingsFilePath());
 }
 
-void saveProcessSettings() { settingsStore().writeFile(platform::settingsFilePath()); }
+void saveProcessSettings() {
+    settingsStore().writeFile(platform::settingsFilePath());
+}
 
 }  // namespace orlo

@@ -26,8 +26,7 @@ void copyText(char* destination, const char* text, std::size_t size) {
 
 }  // namespace
 
-SynthPlugin::SynthPlugin(vst2::HostCallback host)
-    : EffectBase(host, kNumPrograms, kNumParams) {
+SynthPlugin::SynthPlugin(vst2::HostCallback host) : EffectBase(host, kNumPrograms, kNumParams) {
     if (!host) return;
 
     setNumInputs(0);
@@ -96,7 +95,9 @@ void SynthPlugin::resume() {
     running_ = true;
 }
 
-void SynthPlugin::suspend() { running_ = false; }
+void SynthPlugin::suspend() {
+    running_ = false;
+}
 
 intptr_t SynthPlugin::processEvents(vst2::VstEvents* events) {
     if (!controllerMap_) return 1;
@@ -176,7 +177,8 @@ void SynthPlugin::serveAudioCall(float** outputs, int32_t frames) {
 
 void SynthPlugin::followHostTransport(int32_t frames) {
     const intptr_t tempo = tempoAt(frames);
-    if (tempo > 0 && sequencerStore_) sequencerStore_->setTempo(static_cast<double>(tempo) / 10000.0);
+    if (tempo > 0 && sequencerStore_)
+        sequencerStore_->setTempo(static_cast<double>(tempo) / 10000.0);
 
     hostTime_ = getTimeInfo(kTimeInfoRequest);
     if (!hostTime_) return;
@@ -190,7 +192,8 @@ void SynthPlugin::followHostTransport(int32_t frames) {
     }
     if (sequencerStartPending_ && hostTime_->ppqPos > 4.0) {
         if (sequencerStartBlock_ < 0)
-            sequencerStartBlock_ = engine_.blockCounter() + samplesToNextBar(*hostTime_) / kBlockSize;
+            sequencerStartBlock_ =
+                engine_.blockCounter() + samplesToNextBar(*hostTime_) / kBlockSize;
     } else {
         sequencerStartBlock_ = -1;
     }

@@ -15,8 +15,8 @@
 #include "params/value_text.h"
 #include "performance/midi_host.h"
 #include "platform/vst2/effect_base.h"
-#include "shell/cpu_load_meter.h"
 #include "shell/bar_position.h"
+#include "shell/cpu_load_meter.h"
 #include "shell/name_prompt_source.h"
 #include "storage/program_store.h"
 
@@ -28,7 +28,7 @@ class SynthEditor;
 struct SongTable;
 
 class SynthPlugin : public vst2::EffectBase, private EngineListener, private MidiHost {
-public:
+  public:
     static constexpr int32_t kNumPrograms = 128;
     static constexpr int32_t kNumParams = 1024;
     static constexpr int32_t kNumOutputs = SynthEngine::kChannels;
@@ -115,7 +115,7 @@ public:
     // Set by a MIDI program change; the editor's idle takes it.
     bool takeProgramChangedByMidi() { return programChangedByMidi_.exchange(false); }
 
-private:
+  private:
     // EngineListener
     void controllerMoved(int part, ParamId id, float normalised) override;
     void moduleMaskChanged(int part, ModuleMask changedBits) override;

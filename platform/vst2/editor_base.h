@@ -10,7 +10,7 @@
 namespace vst2 {
 
 class EditorBase {
-public:
+  public:
     virtual ~EditorBase() = default;
 
     // Points *rect at the editor's rectangle; answers whether it did.

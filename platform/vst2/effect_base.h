@@ -17,7 +17,7 @@ namespace vst2 {
 constexpr int32_t kVstVersion = 2200;
 
 class EffectBase {
-public:
+  public:
     // [ui thread] host may be null (then no host request is ever made).
     EffectBase(HostCallback host, int32_t numPrograms, int32_t numParams);
     virtual ~EffectBase();
@@ -45,13 +45,19 @@ public:
     virtual void setBlockSize(int32_t frames) { blockSize_ = frames; }
     virtual void suspend() {}
     virtual void resume() {}
-    virtual intptr_t getChunk(void** data, bool isPreset) { (void)data, (void)isPreset; return 0; }
+    virtual intptr_t getChunk(void** data, bool isPreset) {
+        (void)data, (void)isPreset;
+        return 0;
+    }
     virtual intptr_t setChunk(void* data, intptr_t size, bool isPreset) {
         (void)data, (void)size, (void)isPreset;
         return 0;
     }
     virtual void setParameter(int32_t index, float value) { (void)index, (void)value; }
-    virtual float getParameter(int32_t index) { (void)index; return 0.0f; }
+    virtual float getParameter(int32_t index) {
+        (void)index;
+        return 0.0f;
+    }
     virtual void process(float** inputs, float** outputs, int32_t frames) {
         (void)inputs, (void)outputs, (void)frames;
     }
@@ -59,15 +65,27 @@ public:
         (void)inputs, (void)outputs, (void)frames;
     }
 
-    virtual intptr_t processEvents(VstEvents* events) { (void)events; return 0; }
-    virtual bool canParameterBeAutomated(int32_t index) { (void)index; return true; }
-    virtual bool string2parameter(int32_t index, char* text) { (void)index, (void)text; return false; }
+    virtual intptr_t processEvents(VstEvents* events) {
+        (void)events;
+        return 0;
+    }
+    virtual bool canParameterBeAutomated(int32_t index) {
+        (void)index;
+        return true;
+    }
+    virtual bool string2parameter(int32_t index, char* text) {
+        (void)index, (void)text;
+        return false;
+    }
     virtual int32_t getNumCategories() { return 1; }
     virtual bool getProgramNameIndexed(int32_t category, int32_t index, char* text) {
         (void)category, (void)index, (void)text;
         return false;
     }
-    virtual bool copyProgram(int32_t destination) { (void)destination; return false; }
+    virtual bool copyProgram(int32_t destination) {
+        (void)destination;
+        return false;
+    }
     virtual bool getInputProperties(int32_t index, VstPinProperties* properties) {
         (void)index, (void)properties;
         return false;
@@ -77,11 +95,23 @@ public:
         return false;
     }
     virtual int32_t getPlugCategory();
-    virtual bool getEffectName(char* name) { (void)name; return false; }
-    virtual bool getVendorString(char* text) { (void)text; return false; }
-    virtual bool getProductString(char* text) { (void)text; return false; }
+    virtual bool getEffectName(char* name) {
+        (void)name;
+        return false;
+    }
+    virtual bool getVendorString(char* text) {
+        (void)text;
+        return false;
+    }
+    virtual bool getProductString(char* text) {
+        (void)text;
+        return false;
+    }
     virtual int32_t getVendorVersion() { return 0; }
-    virtual int32_t canDo(const char* text) { (void)text; return 0; }
+    virtual int32_t canDo(const char* text) {
+        (void)text;
+        return 0;
+    }
     virtual bool keysRequired() { return false; }
     virtual int32_t getMidiProgramName(int32_t channel, MidiProgramName* name) {
         (void)channel, (void)name;
@@ -95,7 +125,10 @@ public:
         (void)channel, (void)category;
         return 0;
     }
-    virtual bool hasMidiProgramsChanged(int32_t channel) { (void)channel; return false; }
+    virtual bool hasMidiProgramsChanged(int32_t channel) {
+        (void)channel;
+        return false;
+    }
     virtual bool getMidiKeyName(int32_t channel, MidiKeyName* name) {
         (void)channel, (void)name;
         return false;
@@ -128,11 +161,11 @@ public:
     // offline, ... (ProcessLevel; 0 when unknown).
     intptr_t currentProcessLevel();
 
-protected:
+  protected:
     intptr_t callHost(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
                       float opt = 0.0f);
 
-private:
+  private:
     intptr_t dispatchBasic(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
     intptr_t dispatchExtended(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
     intptr_t dispatchEditor(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);

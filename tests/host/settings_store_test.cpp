@@ -1,5 +1,7 @@
 // The process-wide settings: defaults, the settings file round trip and the
 // working sample rate.
+#include "host/settings_store.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,17 +11,16 @@
 #include <sstream>
 #include <string>
 
-#include "host/settings_store.h"
-
 namespace orlo {
 namespace {
 
 class SettingsFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("orlo-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() /
+            ("orlo-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         path = (folder / "palnor-orlo" / "settings.ini").string();
     }
@@ -97,8 +98,9 @@ TEST_F(SettingsFileTest, AnyNonZeroFlagReadsTrueAndIsWrittenBackAsOne) {
 }
 
 TEST_F(SettingsFileTest, MalformedValuesKeepTheirDefaults) {
-    writeRaw("garbage line\n=nothing\nUIColorEffect=abc\nUIBackground=7\nDirectXDelay=12x\n"
-             "ProjectPath=/p\r\n");
+    writeRaw(
+        "garbage line\n=nothing\nUIColorEffect=abc\nUIBackground=7\nDirectXDelay=12x\n"
+        "ProjectPath=/p\r\n");
     SettingsStore store;
     store.resetToDefaults("/i/");
     ASSERT_TRUE(store.readFile(path));
@@ -136,9 +138,9 @@ TEST(SettingsSampleRate, BlockDurationFollowsTheRate) {
         unsigned rate;
         float durationMs;
     } rows[] = {
-        {48000.0, true, 48000, 0.6666667f}, {96000.9, true, 96000, 0.3333333f},
-        {44100.0, true, 44100, 0.7256236f}, {0.0, false, 44100, 0.7256236f},
-        {-48000.0, false, 44100, 0.7256236f}, {std::nan(""), false, 44100, 0.7256236f},
+        {48000.0, true, 48000, 0.6666667f},    {96000.9, true, 96000, 0.3333333f},
+        {44100.0, true, 44100, 0.7256236f},    {0.0, false, 44100, 0.7256236f},
+        {-48000.0, false, 44100, 0.7256236f},  {std::nan(""), false, 44100, 0.7256236f},
         {1.0 / 0.0, false, 44100, 0.7256236f},
     };
     for (const auto& row : rows) {

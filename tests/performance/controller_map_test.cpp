@@ -1,18 +1,19 @@
 // MIDI routing: channels, key zones, sequencer parts, timing to sub-blocks,
 // panic, transport and clock.
+#include "performance/controller_map.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "engine/synth_engine.h"
-#include "performance/controller_map.h"
 
 namespace orlo {
 namespace {
 
 class FakeMidiHost : public MidiHost {
-public:
+  public:
     void midiProgramChange(int part, int program) override {
         programChanges.push_back({part, program});
     }
@@ -27,7 +28,7 @@ public:
 };
 
 class ControllerMapTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine = std::make_unique<SynthEngine>();
         engine->reset();
@@ -80,9 +81,7 @@ TEST_F(ControllerMapTest, KeyZoneLetsInKeysAboveLowUpToHigh) {
 }
 
 TEST_F(ControllerMapTest, ZoneWithLowNotBelowHighHoldsEveryKey) {
-    const struct {
-        int low, high;
-    } zones[] = {{0, 0}, {72, 60}, {64, 64}};
+    const struct { int low, high; } zones[] = {{0, 0}, {72, 60}, {64, 64}};
     for (const auto& zone : zones) {
         engine->applyPartSetting(0, toIndex(PartSetting::KeyLow), static_cast<float>(zone.low));
         engine->applyPartSetting(0, toIndex(PartSetting::KeyHigh), static_cast<float>(zone.high));

@@ -1,13 +1,13 @@
 // Held keys per part as the arpeggiator and the mono fallback query them.
-#include <gtest/gtest.h>
-
 #include "performance/keyboard_state.h"
+
+#include <gtest/gtest.h>
 
 namespace orlo {
 namespace {
 
 class KeyboardStateTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { keys = std::make_unique<KeyboardState>(); }
     std::unique_ptr<KeyboardState> keys;
 };

@@ -1,9 +1,10 @@
 // The MIDI event ring and the editor-notes ring: order, empty and full.
+#include "performance/midi_event_queue.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "performance/midi_event_queue.h"
 #include "performance/spsc_ring.h"
 
 namespace orlo {

@@ -1,4 +1,6 @@
 // Where the settings file and the install folder are found.
+#include "platform/paths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,14 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/paths.h"
-
 namespace orlo::platform {
 namespace {
 
 // Sets environment variables for one test and restores them after.
 class Environment {
-public:
+  public:
     void set(const char* name, const char* value) {
         const char* old = std::getenv(name);
         saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
@@ -31,7 +31,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 

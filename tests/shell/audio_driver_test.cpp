@@ -108,8 +108,8 @@ vst2::VstTimeInfo timeAt(double ppq, double barStart, int numerator = 4, double 
     time.tempo = tempo;
     time.timeSigNumerator = numerator;
     time.timeSigDenominator = 4;
-    time.flags = vst2::kVstPpqPosValid | vst2::kVstBarsValid | vst2::kVstTimeSigValid |
-                 vst2::kVstTempoValid;
+    time.flags =
+        vst2::kVstPpqPosValid | vst2::kVstBarsValid | vst2::kVstTimeSigValid | vst2::kVstTempoValid;
     return time;
 }
 
@@ -118,14 +118,14 @@ TEST(SamplesToNextBar, FollowsTheHostPosition) {
         vst2::VstTimeInfo time;
         int64_t expected;
     } rows[] = {
-        {timeAt(9.5, 8.0), 55125},             // 2.5 quarters at 2 beats/s
-        {timeAt(8.0, 8.0), 0},                 // exactly on the bar start
-        {timeAt(4.5, 4.0, 3), 55125},          // 3/4: one bar is three quarters
-        {timeAt(9.5, 8.0, 4, 60.0), 110250},   // half the tempo, twice the samples
-        {timeAt(9.5, 8.0, 0), 55125},          // a zero numerator means four quarters
-        {timeAt(21.0, 8.0), 66150},            // a stale bar start wraps into one bar
-        {timeAt(20.0, 8.0), 0},                // ... and a bar line of it counts as one
-        {timeAt(1e300, 0.0), 0},               // absurd positions finish, whatever they give
+        {timeAt(9.5, 8.0), 55125},            // 2.5 quarters at 2 beats/s
+        {timeAt(8.0, 8.0), 0},                // exactly on the bar start
+        {timeAt(4.5, 4.0, 3), 55125},         // 3/4: one bar is three quarters
+        {timeAt(9.5, 8.0, 4, 60.0), 110250},  // half the tempo, twice the samples
+        {timeAt(9.5, 8.0, 0), 55125},         // a zero numerator means four quarters
+        {timeAt(21.0, 8.0), 66150},           // a stale bar start wraps into one bar
+        {timeAt(20.0, 8.0), 0},               // ... and a bar line of it counts as one
+        {timeAt(1e300, 0.0), 0},              // absurd positions finish, whatever they give
     };
     for (const auto& row : rows) {
         const int64_t samples = samplesToNextBar(row.time);
@@ -143,7 +143,7 @@ TEST(SamplesToNextBar, MissingFieldsFallBackTo120BpmAnd44) {
 }
 
 class SequencerStart : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         host.provideTime = true;
         host.time = timeAt(9.5, 8.0);

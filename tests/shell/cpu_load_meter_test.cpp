@@ -1,17 +1,20 @@
 // The CPU-load meter: averaged load and the overload hold that silences
 // output when rendering falls behind real time.
+#include "shell/cpu_load_meter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "host/settings_store.h"
-#include "shell/cpu_load_meter.h"
 
 namespace orlo {
 namespace {
 
 double fakeNow = 0.0;
-double fakeClock() { return fakeNow; }
+double fakeClock() {
+    return fakeNow;
+}
 
 // One check at `secondsSinceCall` into a call of 32 frames (budget 32/44100 s).
 bool checkAfter(CpuLoadMeter& meter, double secondsSinceCall) {

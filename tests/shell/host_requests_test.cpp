@@ -15,7 +15,7 @@ namespace orlo::test {
 namespace {
 
 class HostRequests : public ::testing::Test {
-protected:
+  protected:
     SynthPlugin& plugin() {
         return *static_cast<SynthPlugin*>(vst2::EffectBase::fromEffect(host.effect()));
     }
@@ -39,8 +39,9 @@ TEST_F(HostRequests, ParameterIndexKeepsItsLowTenBits) {
     const float stored = host.effect()->getParameter(host.effect(), 2);
     EXPECT_NEAR(stored, 0.25f, 1.0f / 64.0f);
     EXPECT_EQ(host.effect()->getParameter(host.effect(), 1026), stored);
-    EXPECT_EQ(plugin().programStore().programRecord(0)[ParamId::Osc1FmIndex],
-              static_cast<uint8_t>(stored * plugin().parameters().range(ValueSpace::Program, 2) + 0.5f));
+    EXPECT_EQ(
+        plugin().programStore().programRecord(0)[ParamId::Osc1FmIndex],
+        static_cast<uint8_t>(stored * plugin().parameters().range(ValueSpace::Program, 2) + 0.5f));
 }
 
 TEST_F(HostRequests, NonFiniteOrOutOfRangeValuesAreLimited) {
@@ -65,7 +66,8 @@ TEST_F(HostRequests, SetProgramSelectsAndNamesIt) {
     host.dispatch(vst2::effSetProgram, 0, 3);
     EXPECT_EQ(host.dispatch(vst2::effGetProgram), 3);
     EXPECT_EQ(plugin().programStore().partProgram(0), 3);
-    EXPECT_EQ(text(vst2::effGetProgramName), std::string(plugin().programStore().programName(0, 3)));
+    EXPECT_EQ(text(vst2::effGetProgramName),
+              std::string(plugin().programStore().programName(0, 3)));
 
     char name[] = "Glass Pad";
     host.dispatch(vst2::effSetProgramName, 0, 0, name);
@@ -107,17 +109,27 @@ TEST_F(HostRequests, StoredValuesOfEveryPartReachTheEngine) {
 }
 
 TEST_F(HostRequests, ProcessEventsQueuesOnlyMidiEvents) {
-    vst2::VstMidiEvent on{vst2::kVstMidiType, sizeof(vst2::VstMidiEvent), 0, 0, 0, 0,
-                          {char(0x90), 60, 100, 0}, 0, 0, 0, 0};
+    vst2::VstMidiEvent on{vst2::kVstMidiType,
+                          sizeof(vst2::VstMidiEvent),
+                          0,
+                          0,
+                          0,
+                          0,
+                          {char(0x90), 60, 100, 0},
+                          0,
+                          0,
+                          0,
+                          0};
     vst2::VstMidiEvent off = on;
     off.midiData[0] = char(0x80);
-    vst2::VstMidiSysexEvent sysex{vst2::kVstSysExType, sizeof(vst2::VstMidiSysexEvent), 0, 0, 0,
-                                  0, nullptr, 0};
+    vst2::VstMidiSysexEvent sysex{
+        vst2::kVstSysExType, sizeof(vst2::VstMidiSysexEvent), 0, 0, 0, 0, nullptr, 0};
     struct {
         int32_t numEvents;
         intptr_t reserved;
         vst2::VstEvent* events[3];
-    } list{3, 0,
+    } list{3,
+           0,
            {reinterpret_cast<vst2::VstEvent*>(&sysex), reinterpret_cast<vst2::VstEvent*>(&on),
             reinterpret_cast<vst2::VstEvent*>(&off)}};
     EXPECT_EQ(host.dispatch(vst2::effProcessEvents, 0, 0, &list), 1);
@@ -125,8 +137,17 @@ TEST_F(HostRequests, ProcessEventsQueuesOnlyMidiEvents) {
 }
 
 TEST_F(HostRequests, MidiNotesSoundThroughTheAudioCall) {
-    vst2::VstMidiEvent on{vst2::kVstMidiType, sizeof(vst2::VstMidiEvent), 100, 0, 0, 0,
-                          {char(0x90), 64, 100, 0}, 0, 0, 0, 0};
+    vst2::VstMidiEvent on{vst2::kVstMidiType,
+                          sizeof(vst2::VstMidiEvent),
+                          100,
+                          0,
+                          0,
+                          0,
+                          {char(0x90), 64, 100, 0},
+                          0,
+                          0,
+                          0,
+                          0};
     vst2::VstEvents list{1, 0, {reinterpret_cast<vst2::VstEvent*>(&on), nullptr}};
     host.dispatch(vst2::effProcessEvents, 0, 0, &list);
     host.process(512);

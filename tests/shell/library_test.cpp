@@ -16,7 +16,9 @@ namespace orlo::test {
 namespace {
 
 // The plug-in module built beside this test program.
-const char* pluginPath() { return ORLO_PLUGIN_FILE; }
+const char* pluginPath() {
+    return ORLO_PLUGIN_FILE;
+}
 
 std::string readFile(const std::string& path) {
     std::stringstream text;

@@ -131,9 +131,8 @@ TEST(PluginDispatcher, CanDoOnlyReceivingMidi) {
     const struct {
         const char* query;
         intptr_t answer;
-    } rows[] = {{"receiveVstEvents", 1},     {"receiveVstMidiEvent", 1},
-                {"sendVstMidiEvent", -1},    {"receiveVstTimeInfo", -1},
-                {"receiveVstEventsX", -1},   {"", -1}};
+    } rows[] = {{"receiveVstEvents", 1},    {"receiveVstMidiEvent", 1}, {"sendVstMidiEvent", -1},
+                {"receiveVstTimeInfo", -1}, {"receiveVstEventsX", -1},  {"", -1}};
     for (const auto& row : rows) {
         std::string query = row.query;
         EXPECT_EQ(host.dispatch(vst2::effCanDo, 0, 0, query.data()), row.answer) << row.query;

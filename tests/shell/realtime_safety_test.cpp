@@ -2,9 +2,9 @@
 // plug-in's audio entry, with MIDI and time information, is counted.
 #include <gtest/gtest.h>
 
-#include "support/allocation_counter.h"
 #include "host/settings_store.h"
 #include "shell/synth_plugin.h"
+#include "support/allocation_counter.h"
 #include "test_host.h"
 
 namespace orlo::test {
@@ -26,8 +26,17 @@ TEST(RealtimeSafety, RenderingTenSecondsAllocatesNothing) {
     std::vector<std::vector<float>> buffers(16, std::vector<float>(4096));
     std::vector<float*> outputs;
     for (auto& b : buffers) outputs.push_back(b.data());
-    vst2::VstMidiEvent note{vst2::kVstMidiType, sizeof(vst2::VstMidiEvent), 5, 0, 0, 0,
-                            {char(0x90), 60, 100, 0}, 0, 0, 0, 0};
+    vst2::VstMidiEvent note{vst2::kVstMidiType,
+                            sizeof(vst2::VstMidiEvent),
+                            5,
+                            0,
+                            0,
+                            0,
+                            {char(0x90), 60, 100, 0},
+                            0,
+                            0,
+                            0,
+                            0};
     vst2::VstEvents events{1, 0, {reinterpret_cast<vst2::VstEvent*>(&note), nullptr}};
 
     AllocationCounter::start();

@@ -18,7 +18,9 @@ TestHost::TestHost(vst2::EntryProc entry, intptr_t versionAnswer) : versionAnswe
     if (effect_) effect_->user = this;
 }
 
-TestHost::~TestHost() { close(); }
+TestHost::~TestHost() {
+    close();
+}
 
 intptr_t TestHost::dispatch(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
     return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
@@ -64,15 +66,20 @@ intptr_t TestHost::callback(vst2::AEffect* effect, int32_t opcode, int32_t, intp
 intptr_t TestHost::answer(int32_t opcode, intptr_t value) {
     requests.push_back(opcode);
     switch (opcode) {
-        case vst2::audioMasterVersion: return versionAnswer_;
-        case vst2::audioMasterWantMidi: lastWantMidiValue = value; return 1;
+        case vst2::audioMasterVersion:
+            return versionAnswer_;
+        case vst2::audioMasterWantMidi:
+            lastWantMidiValue = value;
+            return 1;
         case vst2::audioMasterTempoAt:
             if (duringAudioCall) duringAudioCall();
             return tempoAnswer;
-        case vst2::audioMasterGetCurrentProcessLevel: return processLevel;
+        case vst2::audioMasterGetCurrentProcessLevel:
+            return processLevel;
         case vst2::audioMasterGetTime:
             return provideTime ? reinterpret_cast<intptr_t>(&time) : 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

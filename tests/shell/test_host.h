@@ -13,7 +13,7 @@
 namespace orlo::test {
 
 class TestHost {
-public:
+  public:
     static constexpr int kOutputs = 16;
     static constexpr int kGuardFrames = 64;
     static constexpr float kUntouched = -12345.0f;
@@ -33,9 +33,7 @@ public:
     // Calls the replacing audio entry with `frames` frames into fresh buffers
     // that are pre-filled with kUntouched and guarded on both sides.
     void process(int frames);
-    float sample(int channel, int frame) const {
-        return outputs_[channel][kGuardFrames + frame];
-    }
+    float sample(int channel, int frame) const { return outputs_[channel][kGuardFrames + frame]; }
     bool guardsIntact() const;
     bool allFramesWritten(int frames) const;
 
@@ -49,7 +47,7 @@ public:
     std::vector<int32_t> requests;  // host opcodes received, in order
     intptr_t lastWantMidiValue = 0;
 
-private:
+  private:
     static intptr_t callback(vst2::AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
                              void* ptr, float opt);
     intptr_t answer(int32_t opcode, intptr_t value);

@@ -6,7 +6,7 @@
 namespace orlo::test {
 
 class AllocationCounter {
-public:
+  public:
     static void start();
     // Answers the allocations plus frees counted since start().
     static long stop();
