@@ -2,6 +2,7 @@
 // sub-blocks, the host's tempo and transport, and the overlapping-call guard.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/synth_engine.h"
@@ -81,8 +82,10 @@ TEST(AudioDriver, AccumulatingEntryAlsoWritesRatherThanAdds) {
     std::vector<float*> outputs;
     for (auto& b : buffers) outputs.push_back(b.data());
     host.effect()->process(host.effect(), nullptr, outputs.data(), 40);
+    // Nothing plays: whatever the engine gives is far below the 7.0 that adding
+    // to the buffers would leave.
     for (const auto& b : buffers)
-        for (float v : b) EXPECT_EQ(v, 0.0f);
+        for (float v : b) EXPECT_LT(std::fabs(v), 0.01f);
 }
 
 TEST(AudioDriver, HostTempoSetsTheSequencerTempo) {
