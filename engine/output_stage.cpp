@@ -1,6 +1,7 @@
 #include "engine/output_stage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/voice_module.h"
 
@@ -10,11 +11,12 @@ OutputStage::OutputStage() : outputClip_(SoftClipTables::instance()[SoftClip::B]
 
 void OutputStage::render(Parts& parts, const std::array<bool, kParts>& active, MasterParams& master,
                          float* out) {
+    controlEffects(parts, active, master);
     for (int n = 0; n < kFrames; ++n) {
         Pairs pairs{};
         Sends sends;
         for (int p = 0; p < kParts; ++p) {
-            if (active[p]) mixPart(parts[p], n, pairs, sends);
+            if (active[p]) mixPart(p, parts[p], n, pairs, sends);
         }
         applyMaster(master, sends, pairs);
         float* frame = out + n * kChannels;
@@ -22,13 +24,29 @@ void OutputStage::render(Parts& parts, const std::array<bool, kParts>& active, M
     }
 }
 
-void OutputStage::mixPart(Part& part, int frame, Pairs& pairs, Sends& sends) {
+void OutputStage::controlEffects(Parts& parts, const std::array<bool, kParts>& active,
+                                 const MasterParams& master) {
+    const double ticks = samplesPerTick();
+    for (int p = 0; p < kParts; ++p) {
+        if (!active[p]) continue;
+        effectMasks_[p] = parts[p].mask();
+        effects_[p].Control(parts[p].params, effectMasks_[p], ticks);
+    }
+    if (reverbUpdate_.exchange(false, std::memory_order_acq_rel)) {
+        reverb_.Configure(MasterReverb::settingsOf(master), rate_.load(std::memory_order_relaxed));
+    }
+    reverbOn_ = master.value(MasterSetting::ReverbOn) > 0.5f;
+    chorusOn_ = master.value(MasterSetting::ChorusOn) > 0.5f;
+    if (chorusOn_) chorus_.Control(master);
+}
+
+void OutputStage::mixPart(int p, Part& part, int frame, Pairs& pairs, Sends& sends) {
     float left = part.buffer[frame].left;
     float right = part.buffer[frame].right;
-    const ModuleMask mask = part.mask();
-    if (!(mask & VoiceModule::Distortion)) runDistortion(part, left, right);
-    if (!(mask & VoiceModule::DelayEffect)) runDelayEffect(part, left, right);
-    if (!(mask & VoiceModule::ChorusEffect)) runChorusEffect(part, left, right);
+    const ModuleMask mask = effectMasks_[p];
+    if (!(mask & VoiceModule::Distortion)) runDistortion(p, left, right);
+    if (!(mask & VoiceModule::DelayEffect)) runDelayEffect(p, left, right);
+    if (!(mask & VoiceModule::ChorusEffect)) runChorusEffect(p, left, right);
 
     const PartMixer& m = part.mixer;
     const float level = m.value(PartSetting::Level);
@@ -50,7 +68,7 @@ void OutputStage::mixPart(Part& part, int frame, Pairs& pairs, Sends& sends) {
 
 void OutputStage::applyMaster(const MasterParams& master, const Sends& sends, Pairs& pairs) {
     runMasterReverb(master, sends, pairs);
-    runMasterChorus(master, sends, pairs);
+    runMasterChorus(sends, pairs);
     const float volume = master.value(MasterSetting::Volume);
     const float pan = master.value(MasterSetting::Pan);
     pairs[0] *= volume * pan;
@@ -59,8 +77,44 @@ void OutputStage::applyMaster(const MasterParams& master, const Sends& sends, Pa
     masterMeters_[1].feed(pairs[1] * pairs[1]);
 }
 
-void OutputStage::clearEffectMemories(int) {}
+// With the reverb off its sends are dropped; its return is scaled here, the
+// chorus return is the master chorus's own level.
+void OutputStage::runMasterReverb(const MasterParams& master, const Sends& sends, Pairs& pairs) {
+    if (!reverbOn_) return;
+    const StereoFrame y = reverb_.Process(sends.reverbLeft, sends.reverbRight);
+    const float level = master.value(MasterSetting::ReverbReturn);
+    pairs[0] += y.left * level;
+    pairs[1] += y.right * level;
+}
 
-void OutputStage::sampleRateChanged(unsigned) {}
+void OutputStage::runMasterChorus(const Sends& sends, Pairs& pairs) {
+    if (!chorusOn_) return;
+    const StereoFrame y = chorus_.Process(sends.chorusLeft, sends.chorusRight);
+    pairs[0] += y.left;
+    pairs[1] += y.right;
+}
+
+void OutputStage::clearEffectMemories(int part) {
+    for (int p = 0; p < kParts; ++p) {
+        if (part < 0 || p == part) effects_[p].Clear();
+    }
+}
+
+void OutputStage::sampleRateChanged(unsigned rate) {
+    if (rate == 0) return;
+    rate_.store(rate, std::memory_order_relaxed);
+    requestReverbUpdate();
+}
+
+void OutputStage::setTempo(double beatsPerMinute) {
+    if (std::isfinite(beatsPerMinute) && beatsPerMinute > 0.0) {
+        tempo_.store(beatsPerMinute, std::memory_order_relaxed);
+    }
+}
+
+double OutputStage::samplesPerTick() const {
+    const double rate = static_cast<double>(rate_.load(std::memory_order_relaxed));
+    return rate * 60.0 / (tempo_.load(std::memory_order_relaxed) * kTicksPerQuarter);
+}
 
 }  // namespace orlo

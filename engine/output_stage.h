@@ -3,12 +3,17 @@
 // is scaled by its level and pan and lands on its output pair and in the
 // reverb and chorus sends; the master effects return into pair 0, which then
 // takes the master volume and pan; every pair leaves through soft-clip table B.
+// The effects' delay lines are part of the object (about 6 MB).
 #pragma once
 
 #include <array>
+#include <atomic>
 
+#include "engine/master_chorus.h"
 #include "engine/master_params.h"
+#include "engine/master_reverb.h"
 #include "engine/part.h"
+#include "engine/part_effects.h"
 #include "engine/peak_meter.h"
 #include "engine/soft_clip_tables.h"
 
@@ -20,6 +25,8 @@ class OutputStage {
     static constexpr int kPairs = 8;
     static constexpr int kChannels = 2 * kPairs;
     static constexpr int kFrames = Part::kFrames;
+    static constexpr double kDefaultTempo = 120.0;  // beats per minute
+    static constexpr double kTicksPerQuarter = 96.0;
     using Parts = std::array<Part, kParts>;
 
     OutputStage();
@@ -37,6 +44,17 @@ class OutputStage {
     void clearEffectMemories(int part);
     // The working sample rate changed: the reverb recomputes its line lengths.
     void sampleRateChanged(unsigned rate);
+    // [any thread] A reverb setting changed: the reverb recomputes its
+    // lengths and gains at the start of the next sub-block.
+    void requestReverbUpdate() { reverbUpdate_.store(true, std::memory_order_release); }
+    // [any thread] The host's tempo (beats per minute) for the tempo-synced
+    // delays; values not above 0 are ignored.
+    void setTempo(double beatsPerMinute);
+    // Samples per sequencer tick (96 per quarter note) at the tempo and rate.
+    double samplesPerTick() const;
+
+    const PartEffects& effects(int part) const { return effects_[part & 15]; }
+    const MasterReverb& reverb() const { return reverb_; }
 
   private:
     struct Sends {
@@ -47,24 +65,38 @@ class OutputStage {
     };
     using Pairs = std::array<float, kChannels>;
 
-    void mixPart(Part& part, int frame, Pairs& pairs, Sends& sends);
+    // Once per sub-block: the effects' ramps and on/off states, and the
+    // reverb's lengths and gains when a setting or the rate changed.
+    void controlEffects(Parts& parts, const std::array<bool, kParts>& active,
+                        const MasterParams& master);
+    void mixPart(int p, Part& part, int frame, Pairs& pairs, Sends& sends);
     void applyMaster(const MasterParams& master, const Sends& sends, Pairs& pairs);
 
     // ---- Insert effects of one part, in their order (left, right in place) ----
     // Distortion.
-    void runDistortion(Part&, float&, float&) {}
+    void runDistortion(int p, float& l, float& r) { effects_[p].distortion.Process(l, r); }
     // Stereo, mono or cross delay.
-    void runDelayEffect(Part&, float&, float&) {}
+    void runDelayEffect(int p, float& l, float& r) { effects_[p].delay.Process(l, r); }
     // Chorus, flanger or phaser.
-    void runChorusEffect(Part&, float&, float&) {}
+    void runChorusEffect(int p, float& l, float& r) { effects_[p].chorus.Process(l, r); }
     // ---- Master effects, returned into pair 0 ----
     // Master reverb.
-    void runMasterReverb(const MasterParams&, const Sends&, Pairs&) {}
+    void runMasterReverb(const MasterParams& master, const Sends& sends, Pairs& pairs);
     // Master chorus.
-    void runMasterChorus(const MasterParams&, const Sends&, Pairs&) {}
+    void runMasterChorus(const Sends& sends, Pairs& pairs);
 
     const SoftClipTables::Table& outputClip_;
     std::array<PeakMeter, 2> masterMeters_{};
+    // Part insert effects and the master effects.
+    std::array<PartEffects, kParts> effects_;
+    std::array<ModuleMask, kParts> effectMasks_{};  // the parts' masks of this sub-block
+    MasterReverb reverb_;
+    MasterChorus chorus_;
+    bool reverbOn_ = false;
+    bool chorusOn_ = false;
+    std::atomic<bool> reverbUpdate_{true};
+    std::atomic<unsigned> rate_{44100};
+    std::atomic<double> tempo_{kDefaultTempo};
 };
 
 }  // namespace orlo

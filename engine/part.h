@@ -5,9 +5,12 @@
 #include <array>
 #include <atomic>
 
+#include "engine/oscillator_tuning.h"
 #include "engine/part_mixer.h"
+#include "engine/part_modulation.h"
 #include "engine/part_params.h"
 #include "engine/peak_meter.h"
+#include "engine/spectrum_table.h"
 #include "engine/voice_module.h"
 #include "host/settings_store.h"
 
@@ -33,6 +36,12 @@ struct Part {
 
     PartParams params;
     PartMixer mixer;
+    // The oscillators' stored "Semitone" and "Tune" values (ratio mode
+    // converts them again when "FM" changes).
+    OscillatorTuning tuning;
+    // The spectrum oscillator's wave sets (spectrum 1, spectrum 2): the
+    // engine owns them and sets these at its construction.
+    std::array<const SpectrumTable*, 2> spectrumSets{};
     // Modules switched off because nothing uses them. Written by whichever
     // thread applies a parameter, read by the audio thread.
     std::atomic<ModuleMask> moduleMask{VoiceModule::AllOff};
@@ -43,8 +52,11 @@ struct Part {
     std::array<StereoFrame, kFrames> buffer{};
     StereoFrame savedFrame;  // the last frame of the previous sub-block
     std::array<PeakMeter, kMeters> meters{};
-    // Current 8D positions (0..1, centre 0.5).
-    std::array<float, kEightDDimensions> eightDPosition{};
+    // Modulation slots, 8D controller, stored LFO rates, sequencer control.
+    PartModulation modulation;
+    // The stored "Delay 1" and "Delay 2" values of the delay effect: their
+    // cells are converted again when the delay's "MIDI" switch changes.
+    std::array<float, 2> delayTimeStored{};
 
     int divisionFactor() const { return 1 << divisionShift; }
     ModuleMask mask() const { return moduleMask.load(std::memory_order_relaxed); }

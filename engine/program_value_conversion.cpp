@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/effect_params.h"
+#include "engine/filter_params.h"
+#include "engine/oscillator_params.h"
 #include "engine/voice_bus.h"
 
 namespace orlo {
@@ -36,8 +39,85 @@ float ProgramValueConversion::pitchWheel(float b) {
     return (b - 64.0f) / 128.0f * 2.0f + kBias;
 }
 
+bool ProgramValueConversion::isSoundSource(ParamId id) {
+    switch (id) {
+        case ParamId::BaseSemitone:
+        case ParamId::BaseFine:
+        case ParamId::Osc1Track:
+        case ParamId::Osc2Track:
+        case ParamId::Osc3Track:
+        case ParamId::SpectrumTrack:
+        case ParamId::Osc1WaveMod:
+        case ParamId::Osc2WaveMod:
+        case ParamId::Osc2FmIndex:
+        case ParamId::Osc3FmIndex:
+        case ParamId::Osc1Wave:
+        case ParamId::Osc2Wave:
+        case ParamId::Osc3Wave:
+        case ParamId::Osc1WaveModOn:
+        case ParamId::Osc2WaveModOn:
+        case ParamId::Osc2Sync:
+        case ParamId::Osc3Sync:
+        case ParamId::Osc1PhaseReset:
+        case ParamId::SpectrumSemitone:
+        case ParamId::SpectrumMorph:
+        case ParamId::SpectrumAmount:
+        case ParamId::SpectrumDetune:
+        case ParamId::SpectrumMode:
+        case ParamId::SpectrumFix:
+        case ParamId::SpectrumPhase:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Waves stay numbers: each voice's oscillator takes the wave of the number
+// at its next sub-block and keeps its wave for a number with no wave.
+// "Partial", "Raster" and "Decay" stay numbers for the spectrum build.
+float ProgramValueConversion::soundSource(ParamId id, float b) {
+    switch (id) {
+        case ParamId::BaseSemitone:
+            return basePitch(b);
+        case ParamId::BaseFine:
+            return fineTunePitch(b);
+        case ParamId::Osc1WaveMod:
+        case ParamId::Osc2WaveMod:
+            return wmAmount(b);
+        case ParamId::Osc2FmIndex:
+        case ParamId::Osc3FmIndex:
+            return fmIndex(b);
+        case ParamId::Osc1Wave:
+        case ParamId::Osc2Wave:
+        case ParamId::Osc3Wave:
+            return b;
+        case ParamId::SpectrumSemitone:
+            return spectrumSemitonePitch(b);
+        case ParamId::SpectrumMorph:
+        case ParamId::SpectrumAmount:
+            return unitAmount(b);
+        case ParamId::SpectrumDetune:
+            return spectrumDetune(b);
+        case ParamId::SpectrumMode:
+            return static_cast<float>(spectrumMode(b));
+        case ParamId::Osc1WaveModOn:
+        case ParamId::Osc2WaveModOn:
+        case ParamId::Osc2Sync:
+        case ParamId::Osc3Sync:
+        case ParamId::Osc1PhaseReset:
+        case ParamId::SpectrumFix:
+        case ParamId::SpectrumPhase:
+            return switchOn(b) ? 1.0f : 0.0f;
+        default:  // the four "Track" switches
+            return trackAmount(b);
+    }
+}
+
 float ProgramValueConversion::convert(ParamId id, float b) {
     if (isSourceSelection(id)) return static_cast<float>(sourceSlotFromValue(b));
+    if (const auto v = voiceProcessorParamValue(id, b)) return *v;
+    if (isSoundSource(id)) return soundSource(id, b);
+    if (EffectParams::converts(id)) return EffectParams::convert(id, b);
     switch (id) {
         case ParamId::Volume:
             return volume(b);

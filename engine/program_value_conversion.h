@@ -28,6 +28,13 @@ class ProgramValueConversion {
     // The wheel's position as the pitch-bend cell holds it: -1..1, 64 = centre
     // (stored range 0..128).
     static float pitchWheel(float stored);
+
+  private:
+    // The oscillators, base pitch and spectrum oscillator. Their "Semitone",
+    // "Tune" and "FM" (ratio mode) depend on each other and are converted by
+    // the part's OscillatorTuning instead.
+    static bool isSoundSource(ParamId id);
+    static float soundSource(ParamId id, float stored);
 };
 
 }  // namespace orlo

@@ -3,10 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/effect_params.h"
+#include "engine/filter_tables.h"
+#include "engine/formant_tables.h"
+#include "engine/modulation_params.h"
 #include "engine/module_mask_builder.h"
+#include "engine/oscillator_params.h"
 #include "engine/program_value_conversion.h"
 #include "engine/rate_compensation.h"
+#include "engine/shaper_tables.h"
 #include "engine/soft_clip_tables.h"
+#include "engine/wave_delay_tables.h"
+#include "engine/wavetables.h"
 
 namespace orlo {
 namespace {
@@ -41,6 +49,11 @@ bool isMasterEffectSetting(int s) {
     return s >= toIndex(MasterSetting::ReverbPreset) && s <= toIndex(MasterSetting::ChorusOn);
 }
 
+// "Delay 1", "Delay 2" and the delay's "MIDI" switch.
+bool isDelayTiming(ParamId id) {
+    return id == ParamId::DelayTime1 || id == ParamId::DelayTime2 || id == ParamId::DelayTempoSync;
+}
+
 int wholeNumber(float v, int lo, int hi) {
     return std::clamp(cellNumber(v), lo, hi);
 }
@@ -49,7 +62,18 @@ int wholeNumber(float v, int lo, int hi) {
 
 SynthEngine::SynthEngine() : pool_(parts_), sampleRate_(settingsStore().sampleRate()) {
     SoftClipTables::init();
+    Wavetables::init();
+    FilterTables::init();
+    FormantTables::init();
+    ShaperTables::init();
+    WaveDelayTables::init();
+    for (int p = 0; p < kParts; ++p) {
+        for (int set = 0; set < PartSpectra::kSets; ++set) {
+            parts_[p].spectrumSets[set] = &spectra_.table(p, set);
+        }
+    }
     processor_.setDcBlocker(VoiceProcessor::kConstructionDcBlocker);
+    output_.sampleRateChanged(sampleRate());
     reset();
 }
 
@@ -74,6 +98,7 @@ void SynthEngine::reset() {
 void SynthEngine::resetPart(int p) {
     Part& part = parts_[p];
     part.params.clear();
+    part.tuning.reset();
     part.mixer.clear();
     part.mixer.setTarget(PartSetting::Level, 1.0f);
     part.mixer.setTarget(PartSetting::Pan, 0.5f);
@@ -82,7 +107,8 @@ void SynthEngine::resetPart(int p) {
     part.clearBuffer();
     part.savedFrame = {};
     for (auto& m : part.meters) m.clear();
-    part.eightDPosition.fill(0.5f);
+    part.modulation.reset();
+    part.delayTimeStored.fill(0.0f);
     part.moduleMask.store(ModuleMaskBuilder::build(part.params), std::memory_order_relaxed);
     applyRateCompensation(p);
 }
@@ -91,17 +117,91 @@ void SynthEngine::resetPart(int p) {
 
 void SynthEngine::applyProgramParam(int part, ParamId id, float value, bool immediate) {
     if (!validPart(part) || !std::isfinite(value) || !PartParams::writable(id)) return;
-    parts_[part].params.write(id, ProgramValueConversion::convert(id, value), immediate);
+    Part& p = parts_[part];
+    if (OscillatorTuning::handles(id)) {
+        p.tuning.apply(id, value, p.params);
+    } else if (PartModulation::handles(id)) {
+        applyModulation(part, id, value, immediate);
+    } else {
+        p.params.write(id, ProgramValueConversion::convert(id, value), immediate);
+    }
+    if (isDelayTiming(id)) applyDelayTiming(p, id, value);
     if (ModuleMaskBuilder::affects(id)) updateModuleMask(part);
     if (id == ParamId::SampleDivide) applyRateCompensation(part);
 }
 
-// The spectrum oscillator rebuilds the part's table set from the bands.
-void SynthEngine::applySpectrum(int, int, std::span<const std::uint8_t, 128>) {}
+// Builds the part's spectrum wave set from the bands with the part's build
+// settings ("Fix", "Partial", "Raster", "Decay", "Phase") as they stand.
+void SynthEngine::applySpectrum(int part, int set, std::span<const std::uint8_t, 128> bands) {
+    if (!validPart(part)) return;
+    spectra_.rebuild(part, set, bands, spectrumSettings(part), sampleRate());
+}
+
+SpectrumBuildSettings SynthEngine::spectrumSettings(int part) const {
+    const PartParams& p = parts_[part].params;
+    return spectrumBuildSettings(p.value(ParamId::SpectrumFix), p.value(ParamId::SpectrumPartial),
+                                 p.value(ParamId::SpectrumRaster), p.value(ParamId::SpectrumDecay),
+                                 p.value(ParamId::SpectrumPhase));
+}
+
+// While "MIDI" is on, "Delay 1" and "Delay 2" are note lengths in clock
+// ticks, otherwise shares of the delay line: both cells are converted from
+// their stored values whenever either value or the switch changes.
+void SynthEngine::applyDelayTiming(Part& part, ParamId id, float value) {
+    if (id == ParamId::DelayTime1) part.delayTimeStored[0] = value;
+    if (id == ParamId::DelayTime2) part.delayTimeStored[1] = value;
+    const bool synced = part.params.on(ParamId::DelayTempoSync);
+    part.params.write(ParamId::DelayTime1, EffectParams::delayTime(part.delayTimeStored[0], synced),
+                      true);
+    part.params.write(ParamId::DelayTime2, EffectParams::delayTime(part.delayTimeStored[1], synced),
+                      true);
+}
 
 float SynthEngine::eightDPosition(int part, int dimension) const {
     if (!validPart(part) || dimension < 0 || dimension >= Part::kEightDDimensions) return 0.5f;
-    return parts_[part].eightDPosition[dimension];
+    return parts_[part].modulation.eightD.position(dimension);
+}
+
+// ---- Modulation -------------------------------------------------------------------
+
+void SynthEngine::applyModulation(int part, ParamId id, float value, bool immediate) {
+    Part& p = parts_[part];
+    const ModulationChange change = p.modulation.apply(id, value, immediate, p.params);
+    if (change.envelopeReset < 0 && change.lfoPhaseReset < 0) return;
+    for (int s = 0; s < kVoices; ++s) {
+        VoiceControl& c = pool_.voice(s).control;
+        if (pool_.voice(s).owner != part) continue;
+        if (change.envelopeReset >= 0) c.envelopes[change.envelopeReset] = EnvelopeState{};
+        if (change.lfoPhaseReset >= 0) c.lfos[change.lfoPhaseReset].phase = 0;
+    }
+}
+
+void SynthEngine::setTickPeriod(double samplesPerTick) {
+    if (samplesPerTick > 0.0) setMidiTickIncrement(kLfoCycle * kBlockFrames / samplesPerTick);
+}
+
+void SynthEngine::setSequencerControl(int part, float value) {
+    if (validPart(part) && std::isfinite(value)) parts_[part].modulation.sequencerControl = value;
+}
+
+// Every LFO synced to "MIDI" starts its cycle at the next sub-block.
+void SynthEngine::restartMidiSyncedLfos() {
+    for (int s = 0; s < kVoices; ++s) {
+        Voice& v = pool_.voice(s);
+        if (!validPart(v.owner)) continue;
+        const PartParams& params = parts_[v.owner].params;
+        for (int l = 0; l < VoiceControl::kLfos; ++l) {
+            const ParamId sync = ModulationParams::lfoParam(ParamId::Lfo1Sync, l);
+            if (params.choice(sync) != static_cast<int>(LfoSync::Midi)) continue;
+            v.control.lfos[l].phase = (0u - v.control.lfos[l].increment) & LfoState::kPhaseMask;
+        }
+    }
+}
+
+void SynthEngine::moveEightDPositions() {
+    for (int p = 0; p < kParts; ++p) {
+        if (pool_.partActive(p)) parts_[p].modulation.eightD.step();
+    }
 }
 
 void SynthEngine::updateModuleMask(int part) {
@@ -118,6 +218,8 @@ void SynthEngine::sampleRateChanged(unsigned rate) {
     if (rate == 0) return;
     sampleRate_.store(rate, std::memory_order_relaxed);
     for (int p = 0; p < kParts; ++p) applyRateCompensation(p);
+    // The spectrum sets place their partials for the rate.
+    for (int p = 0; p < kParts; ++p) spectra_.rebuildForRate(p, spectrumSettings(p), rate);
     output_.sampleRateChanged(rate);
 }
 
@@ -199,11 +301,19 @@ void SynthEngine::applyMasterSetting(int setting, float v) {
             master_.target[setting] = v / 127.0f;
             break;
         default:
-            if (isMasterEffectSetting(setting)) {
-                // Stored as given; the master effects convert their own settings.
-                (MasterParams::smoothed(setting) ? master_.target : master_.current)[setting] = v;
-            }
+            if (isMasterEffectSetting(setting)) applyMasterEffectSetting(setting, v);
             break;  // the other cells have no setting (cell 5 is the smoothing coefficient)
+    }
+}
+
+// Chorus delay and depth are smoothed targets; every reverb setting has the
+// reverb recompute its lengths and gains at the next sub-block.
+void SynthEngine::applyMasterEffectSetting(int setting, float v) {
+    const float value = EffectParams::masterSetting(static_cast<MasterSetting>(setting), v);
+    (MasterParams::smoothed(setting) ? master_.target : master_.current)[setting] = value;
+    if (setting >= toIndex(MasterSetting::ReverbPredelay) &&
+        setting <= toIndex(MasterSetting::ReverbDamping)) {
+        output_.requestReverbUpdate();
     }
 }
 
@@ -233,6 +343,7 @@ void SynthEngine::allVoicesOff(int part) {
         Voice& v = pool_.voice(s);
         if (part >= 0 && v.owner != part) continue;
         v.state.clearMemories();
+        v.sources.Reset();
         v.waveDelayLine.fill(0.0f);
     }
     processor_.setDcBlocker(VoiceProcessor::kVoicesOffDcBlocker);
@@ -244,6 +355,7 @@ void SynthEngine::clearPartVoices(int part) {
         if (part >= 0 && v.owner != part) continue;
         v.control.clear();
         v.state.clear();
+        v.sources.Reset();
     }
     for (int p = 0; p < kParts; ++p) {
         if (part >= 0 && p != part) continue;

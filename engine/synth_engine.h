@@ -2,8 +2,10 @@
 // 32 frames into sixteen interleaved output channels (eight stereo pairs). It
 // takes parameter values through the EngineSink interface, note and controller
 // events from the MIDI layer, and runs one control step and one render per
-// sub-block. All of its memory is part of the object: nothing is allocated
-// after construction. About 0.7 MB: tests create it on the heap.
+// sub-block. All of its memory is reserved at construction (the parts'
+// spectrum wave sets on the heap, the rest inside the object): nothing is
+// allocated after it. About 6.7 MB, most of it the effects' delay lines:
+// tests create it on the heap.
 #pragma once
 
 #include <array>
@@ -16,6 +18,8 @@
 #include "engine/master_params.h"
 #include "engine/output_stage.h"
 #include "engine/part.h"
+#include "engine/part_pitch.h"
+#include "engine/part_spectra.h"
 #include "engine/voice_pool.h"
 #include "engine/voice_processor.h"
 #include "host/settings_store.h"
@@ -86,6 +90,22 @@ class SynthEngine : public EngineSink {
     // in master cells 1 and 2 move the two assignable controllers.
     void controlChange(int part, int number, int value);
 
+    // ---- Modulation clock and sequencer values ----
+    // One LFO cycle: 2^24 phase steps.
+    static constexpr double kLfoCycle = 16777216.0;
+    // [any thread] The phase increment per sub-block of one LFO cycle per
+    // clock tick (96 per quarter note), as the MIDI clock measures it
+    // (ControllerMap::midiTickIncrement); values of 0 and below are ignored.
+    void setMidiTickIncrement(double increment) { processor_.setTickIncrement(increment); }
+    // [any thread] The same from the sequencer's tick length in samples.
+    void setTickPeriod(double samplesPerTick);
+    double midiTickIncrement() const { return processor_.tickIncrement(); }
+    // [audio thread] The "Sequ.Control" modulation source of part.
+    void setSequencerControl(int part, float value);
+    // [audio thread] Sequencer start: every voice LFO whose "Sync" is "MIDI"
+    // starts its cycle at the next sub-block.
+    void restartMidiSyncedLfos();
+
     // ---- Audio cycle [audio thread] ----
     // Per-sub-block control step: smoothing, voice control, meters.
     void controlBlock();
@@ -93,6 +113,9 @@ class SynthEngine : public EngineSink {
     void renderBlock(float* out);
 
     // ---- Wiring [ui thread, before audio runs] ----
+    // [audio thread] The host's tempo in beats per minute (also the MIDI
+    // clock's), for the tempo-synced delays; values not above 0 are ignored.
+    void setTempo(double beatsPerMinute) { output_.setTempo(beatsPerMinute); }
     void setListener(EngineListener* listener) {
         listener_.store(listener, std::memory_order_release);
     }
@@ -115,6 +138,7 @@ class SynthEngine : public EngineSink {
     const Voice& voice(int slot) const { return pool_.voice(slot & 63); }
     unsigned sampleRate() const { return sampleRate_.load(std::memory_order_relaxed); }
     VoiceProcessor::DcBlocker dcBlocker() const { return processor_.dcBlocker(); }
+    const OutputStage& outputStage() const { return output_; }
     // The slot queries of the MIDI layer's look-ahead.
     const VoicePool& voices() const { return pool_; }
     bool noteOnRetriggers(int part, int key) const { return pool_.noteOnRetriggers(part, key); }
@@ -127,17 +151,23 @@ class SynthEngine : public EngineSink {
     bool rendered(int slot) const;
     void smoothPart(Part& part, float c);
     // Pitch sums of the part's oscillators, wave delay and spectrum oscillator.
-    void updatePitchSums(Part&) {}
-    // Moves the 8D positions towards their targets.
-    void moveEightDPositions() {}
+    void updatePitchSums(Part& part) { PartPitch::update(part.params); }
+    // Moves the 8D positions of the active parts towards their targets.
+    void moveEightDPositions();
+    // Modulation parameters, and what their changes do to the part's voices.
+    void applyModulation(int part, ParamId id, float value, bool immediate);
     void publishMeters();
     void updateModuleMask(int part);
     void applyRateCompensation(int part);
+    SpectrumBuildSettings spectrumSettings(int part) const;
     void moveController(int part, ParamId id, float normalised, float cell);
     void applySolo(int part, bool on);
+    void applyDelayTiming(Part& part, ParamId id, float value);
+    void applyMasterEffectSetting(int setting, float value);
     std::array<int, kParts> voicesSettings() const;
 
     std::array<Part, kParts> parts_;
+    PartSpectra spectra_;  // the parts' spectrum wave sets, on the heap
     MasterParams master_;
     VoicePool pool_;
     VoiceProcessor processor_;

@@ -7,71 +7,20 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/envelope.h"
+#include "engine/lfo.h"
+#include "engine/mod_cells.h"
+
 namespace orlo {
 
-// Envelope stages. The stage machine itself runs in the modulation step; the
-// note operations start, release and stop envelopes.
-enum class EnvelopeStage : int {
-    Delay = -1,
-    Attack = 0,
-    Decay = 1,  // decay towards sustain, then sustain
-    Release = 3,
-    Off = 4,
-    PunchHold = 5,
-};
-
-// Envelope "Trigger" values: the first three follow keys, the others LFO wraps.
-enum class EnvelopeTrigger : int {
-    KeyTrigger = 0,
-    KeyReset = 1,
-    KeySingle = 2,
-    Lfo1 = 3,
-};
-
-constexpr bool followsKeys(EnvelopeTrigger t) {
-    return t <= EnvelopeTrigger::KeySingle;
-}
-
-// LFO "Sync" values.
-enum class LfoSync : int { Part = 0, Midi = 1, Voice = 2, Key = 3 };
-
-struct EnvelopeState {
-    static constexpr float kStartTarget =
-        1.2f;  // attack aims past 1 so it reaches 1 in finite time
-    static constexpr float kRestTarget = 1e-9f;  // release and off aim here, never exactly 0
-    static constexpr int kPunchHoldBlocks = 30;
-
-    EnvelopeStage stage = EnvelopeStage::Off;
-    float target = kRestTarget;
-    int delayCount = 0;  // sub-blocks left in the delay stage
-    float level = 0.0f;
-    int punchCount = 0;  // sub-blocks left in the punch hold
-
-    // Enters the delay stage, after which the attack runs towards 1.2.
-    void start(int delayBlocks) {
-        stage = EnvelopeStage::Delay;
-        target = kStartTarget;
-        delayCount = delayBlocks;
-        punchCount = kPunchHoldBlocks;
-    }
-    void release() {
-        stage = EnvelopeStage::Release;
-        target = kRestTarget;
-    }
-    void stop() {
-        stage = EnvelopeStage::Off;
-        target = kRestTarget;
-        level = kRestTarget;
-    }
-};
-
-struct LfoState {
-    static constexpr std::uint32_t kPhaseMask = (1u << 24) - 1;  // 24-bit phase
-
-    std::uint32_t phase = 0;
-    std::uint32_t increment = 0;  // phase steps per sub-block
-    float value = 0.0f;
-    float output = 0.0f;
+// Pitch modulation of the current sub-block in pitch units (1.0 = 16
+// octaves), added to the part's pitch sums when the oscillators take their
+// new increments. The modulation step writes it; 0 means none.
+struct PitchModulation {
+    float global = 0.0f;  // oscillators 1..3 and the spectrum oscillator
+    std::array<float, 3> oscillator{};
+    float spectrum = 0.0f;
+    float waveDelay = 0.0f;  // the wave delay's own pitch modulation (not the global one)
 };
 
 struct VoiceControl {
@@ -84,7 +33,11 @@ struct VoiceControl {
 
     int key = 0;
     float keyPitch = 0.0f;  // (key - 69) / 192 plus unison detune
+    // The pitch the oscillators track: key pitch + wheel x bend range, glided
+    // (and with "Glissando" rounded to semitones) by the modulation step.
     float playedPitch = 0.0f;
+    float glidePitch = 0.0f;     // the glide itself, before the glissando rounding
+    float trackingPitch = 0.0f;  // the played pitch as filter key tracking follows it
     float velocity = 0.0f;  // v / 127
     float velocityCurveA = 0.0f;
     float velocityCurveB = 0.0f;
@@ -94,9 +47,16 @@ struct VoiceControl {
     bool gate = false;    // the key that started the voice is down
     bool legato = false;  // the voice was restarted without a new attack
     int prefadeMark = 0;  // 0 none, 1 fading out for a coming note, 2 started after a fade
+    PitchModulation pitchModulation;
 
     std::array<EnvelopeState, kEnvelopes> envelopes{};
     std::array<LfoState, kLfos> lfos{};
+    // Sources, accumulators, LFO rates and levels of the modulation matrix.
+    // The modulation step leaves the modulated values in params: filter
+    // cutoffs 16 and 32 already include key tracking, and the level cells
+    // (mixer, wave delay, shaper, volume, overdrive, formant levels, filter
+    // drives) their level modulation.
+    ModulationCells modulation;
 
     // Back to a silent voice with nothing held.
     void clear() { *this = VoiceControl{}; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/pitch.h"
+#include "engine/wavetables.h"
 
 namespace orlo {
 namespace {
@@ -36,10 +37,6 @@ EnvelopeTrigger trigger(const PartParams& params, int envelope) {
         params.choice(envelopeParam(ParamId::Eg1Trigger, envelope)));
 }
 
-// The envelope that must still be running for a key release to reach the
-// envelopes: while it is off the voice has already been silenced.
-constexpr int kReleaseGuardEnvelope = 2;
-
 }  // namespace
 
 // ---- Partition ---------------------------------------------------------------
@@ -52,8 +49,7 @@ void VoicePool::reset() {
         v.control.clear();
         v.state.clear();
         v.waveDelayLine.fill(0.0f);
-        v.noiseSeed = Voice::resetSeed(s);
-        v.pink.fill(0.0f);
+        v.sources.Init(Wavetables::instance(), s);
     }
     active_.fill(false);
     active_[0] = true;
@@ -232,10 +228,13 @@ void VoicePool::release(int slot) {
     Voice& v = voices_[slot];
     v.control.gate = false;
     if (!validPart(v.owner) || sustain_[v.owner]) return;
+    // An envelope in its off stage has been silenced and stays off. Each
+    // envelope is judged by its own stage, so a voice whose envelope 3 is
+    // LFO-triggered (off until its LFO first wraps) still releases.
     auto& envelopes = v.control.envelopes;
-    if (envelopes[kReleaseGuardEnvelope].stage == EnvelopeStage::Off) return;
     const PartParams& params = parts_[v.owner].params;
     for (int e = 0; e < VoiceControl::kEnvelopes; ++e) {
+        if (envelopes[e].stage == EnvelopeStage::Off) continue;
         if (followsKeys(trigger(params, e))) envelopes[e].release();
     }
 }
@@ -370,8 +369,8 @@ void VoicePool::startVoice(int slot, int part, int key, int velocity, bool legat
     c.velocityCurveB = vc.b;
 
     if (params.on(ParamId::Osc1PhaseReset)) {
-        v.state.clear();  // every oscillator phase and memory
-        v.noiseSeed = Voice::kNoiseSeed;
+        v.state.clear();      // every ramp and memory
+        v.sources.Restart();  // oscillator phases and the noise seed
     }
     syncLfos(v, params);
     startEnvelopes(v, params, legato);
@@ -420,6 +419,11 @@ void VoicePool::startEnvelopes(Voice& v, const PartParams& params, bool legato) 
     }
 }
 
-void VoicePool::startWaveDelay(Voice&, const PartParams&) {}
+// The line (cleared at the start) gets the length of one period of the note:
+// the part's wave-delay pitch sum plus the key pitch when "Track" is on.
+void VoicePool::startWaveDelay(Voice& v, const PartParams& params) {
+    const float track = params.value(ParamId::WaveDelayTrack);
+    v.state.waveDelay.Start(params.value(PartCell::WaveDelayPitch) + track * v.control.keyPitch);
+}
 
 }  // namespace orlo

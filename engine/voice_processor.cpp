@@ -3,9 +3,30 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/envelope_tables.h"
+#include "engine/level_curve.h"
+#include "engine/lfo_waves.h"
+#include "engine/voice_modulation.h"
+
 namespace orlo {
 
-VoiceProcessor::VoiceProcessor() : overdriveClip_(SoftClipTables::instance()[SoftClip::B]) {}
+namespace {
+
+// One LFO cycle per clock tick at 120 beats per minute, 96 ticks per beat.
+double defaultTickIncrement() {
+    const double samplesPerTick = settingsStore().sampleRate() * 60.0 / (120.0 * 96.0);
+    return 16777216.0 * kBlockSize / samplesPerTick;
+}
+
+}  // namespace
+
+VoiceProcessor::VoiceProcessor()
+    : overdriveClip_(SoftClipTables::instance()[SoftClip::B]),
+      tickIncrement_(defaultTickIncrement()) {
+    EnvelopeTables::init();
+    LevelCurve::init();
+    LfoWaves::init();
+}
 
 // ---- Control -------------------------------------------------------------------
 
@@ -14,6 +35,7 @@ void VoiceProcessor::controlBlock(Voice& voice, const Part& part) {
     modulate(voice, part);
     runLfosAndEnvelopes(voice, part);
     updateFilterCoefficients(voice, part);
+    updateMixerAndShaper(voice, part);
     updateSpectrumAndWaveDelay(voice, part);
     updateOscillators(voice, part);
     updateAmplifier(voice, part);
@@ -24,11 +46,123 @@ void VoiceProcessor::copyPartValues(Voice& voice, const Part& part) {
     std::copy_n(current.begin(), VoiceControl::kModulatedCells, voice.control.params.begin());
 }
 
-void VoiceProcessor::modulate(Voice&, const Part&) {}
-void VoiceProcessor::runLfosAndEnvelopes(Voice&, const Part&) {}
-void VoiceProcessor::updateFilterCoefficients(Voice&, const Part&) {}
-void VoiceProcessor::updateSpectrumAndWaveDelay(Voice&, const Part&) {}
-void VoiceProcessor::updateOscillators(Voice&, const Part&) {}
+void VoiceProcessor::modulate(Voice& voice, const Part& part) {
+    VoiceModulation::modulate(voice.control, part);
+}
+
+// "Random" LFOs read the voice's pink noise of the previous sample.
+void VoiceProcessor::runLfosAndEnvelopes(Voice& voice, const Part& part) {
+    VoiceModulation::runLfosAndEnvelopes(voice.control, part,
+                                         voice.state.bus[SourceSlot::PinkNoise], tickIncrement());
+}
+// Filters 1 and 2 and the formant filter, from the modulated values (the
+// cutoff cells already carry key tracking). A type change of any of them that
+// runs loads all three at once; the changed one also starts from cleared
+// memories.
+void VoiceProcessor::updateFilterCoefficients(Voice& voice, const Part& part) {
+    VoiceState& s = voice.state;
+    const PartParams& p = part.params;
+    const ModuleMask mask = part.mask();
+    const bool run1 = !(mask & VoiceModule::Filter1);
+    const bool run2 = !(mask & VoiceModule::Filter2);
+    const bool runFormant = !(mask & VoiceModule::FormantFilter);
+    const FilterControl f1 = filterControl(voice.control, p, 0);
+    const FilterControl f2 = filterControl(voice.control, p, 1);
+    const FormantControl formant = formantControl(voice.control, p);
+    const bool immediate = (run1 && f1.type != s.filter1.type()) ||
+                           (run2 && f2.type != s.filter2.type()) ||
+                           (runFormant && formant.type != s.formant.type());
+    const int shift = 5 - part.divisionShift;
+    if (run1) {
+        s.filter1.input = sourceSlotFromValue(p.value(ParamId::Filter1Input));
+        s.filter1.Control(f1, shift, immediate);
+    }
+    if (run2) {
+        s.filter2.input = sourceSlotFromValue(p.value(ParamId::Filter2Input));
+        s.filter2.Control(f2, shift, immediate);
+    }
+    if (runFormant) {
+        s.formant.input = sourceSlotFromValue(p.value(ParamId::FormantInput));
+        s.formant.Control(formant, shift, immediate);
+    }
+}
+
+// Filter 0 or 1: type, modulated cutoff, shift, resonance and drive, and the
+// part's cutoff offset for its rate.
+FilterControl VoiceProcessor::filterControl(const VoiceControl& c, const PartParams& p,
+                                            int filter) {
+    constexpr int kFilter2 = toIndex(ParamId::Filter2Cutoff) - toIndex(ParamId::Filter1Cutoff);
+    const int o = filter * kFilter2;
+    const ParamId type = filter == 0 ? ParamId::Filter1Type : ParamId::Filter2Type;
+    FilterControl f;
+    f.type = filterTypeFromValue(p.value(type));
+    f.cutoff = c.params[toIndex(ParamId::Filter1Cutoff) + o];
+    f.resonance = c.params[toIndex(ParamId::Filter1Reso) + o];
+    f.drive = c.params[toIndex(ParamId::Filter1Drive) + o];
+    f.shift = c.params[toIndex(ParamId::Filter1Shift) + o];
+    f.rateOffset = p.value(PartCell::RateCutoffOffset);
+    return f;
+}
+
+FormantControl VoiceProcessor::formantControl(const VoiceControl& c, const PartParams& p) {
+    constexpr int kBandStride = toIndex(ParamId::Formant2Freq) - toIndex(ParamId::Formant1Freq);
+    FormantControl f;
+    f.type = formantTypeFromValue(p.value(ParamId::FormantType));
+    for (int k = 0; k < FormantFilter::kBands; ++k) {
+        const int first = toIndex(ParamId::Formant1Freq) + k * kBandStride;
+        f.bands[k] = {c.params[first], c.params[first + 1], c.params[first + 2]};
+    }
+    f.depth = c.params[toIndex(ParamId::FormantDepth)];
+    return f;
+}
+
+// The sources of the ring modulator and the mixer inputs, the mixer's five
+// levels and the shaper's level and curve.
+void VoiceProcessor::updateMixerAndShaper(Voice& voice, const Part& part) {
+    VoiceState& s = voice.state;
+    const PartParams& p = part.params;
+    const auto& m = voice.control.params;
+    const int shift = 5 - part.divisionShift;
+    s.ring.inputA = sourceSlotFromValue(p.value(ParamId::RingInputA));
+    s.ring.inputB = sourceSlotFromValue(p.value(ParamId::RingInputB));
+    std::array<float, VoiceMixer::kInputs> levels;
+    for (int i = 0; i < VoiceMixer::kInputs; ++i) {
+        s.mixer.sources[i] = sourceSlotFromValue(p.value(ParamId::MixerSource1 + i));
+        levels[i] = m[toIndex(ParamId::MixerLevel1) + i];
+    }
+    s.mixer.Control(levels, shift);
+    s.shaper.input = sourceSlotFromValue(p.value(ParamId::ShaperInput));
+    s.shaper.Control(m[toIndex(ParamId::ShaperLevel)], p.choice(ParamId::ShaperShape), shift);
+}
+
+// The wave delay's pitch: its part sum, the played pitch with "Track" and its
+// own pitch modulation; damping, levels and "Limit" from the modulated values.
+void VoiceProcessor::updateWaveDelay(Voice& voice, const Part& part) {
+    if (part.mask() & VoiceModule::WaveDelay) return;
+    const PartParams& p = part.params;
+    const VoiceControl& c = voice.control;
+    WaveDelayControl w;
+    w.pitch = p.value(PartCell::WaveDelayPitch) + p.value(ParamId::WaveDelayTrack) * c.playedPitch +
+              c.pitchModulation.waveDelay;
+    w.cutoff = c.params[toIndex(ParamId::WaveDelayCutoff)];
+    w.feedback = c.params[toIndex(ParamId::WaveDelayFeedback)];
+    w.level = c.params[toIndex(ParamId::WaveDelayLevel)];
+    w.sampleDivide = part.divisionShift;
+    w.limit = p.on(ParamId::VoiceLimit);
+    WaveDelay& d = voice.state.waveDelay;
+    d.inputA = sourceSlotFromValue(p.value(ParamId::WaveDelayInput1));
+    d.inputB = sourceSlotFromValue(p.value(ParamId::WaveDelayInput2));
+    d.Control(w, 5 - part.divisionShift);
+}
+
+void VoiceProcessor::updateSpectrumAndWaveDelay(Voice& voice, const Part& part) {
+    voice.sources.ControlSpectrum(voice.control, part);
+    updateWaveDelay(voice, part);
+}
+
+void VoiceProcessor::updateOscillators(Voice& voice, const Part& part) {
+    voice.sources.ControlOscillators(voice.control, part);
+}
 
 // A voice marked for a coming note fades to -100 dB over this sub-block. Once
 // the note has started it (mark 2), its memories are cleared while it is
@@ -67,6 +201,8 @@ void VoiceProcessor::render(Voice& voice, Part& part) {
         renderSample(voice, mask, amp, part.buffer[n], meterPeak);
     }
     part.meter(PartMeter::VoiceOutput).feed(meterPeak);
+    part.meter(PartMeter::Filter1).feed(voice.state.filter1.TakeMeterPeak());
+    part.meter(PartMeter::Filter2).feed(voice.state.filter2.TakeMeterPeak());
 }
 
 void VoiceProcessor::renderSample(Voice& v, ModuleMask mask, const AmplifierSetup& amp,

@@ -3,8 +3,14 @@
 // wave-delay units keep their state here as they join the voice.
 #pragma once
 
+#include "engine/formant_filter.h"
+#include "engine/multimode_filter.h"
+#include "engine/ring_modulator.h"
+#include "engine/shaper.h"
 #include "engine/value_ramp.h"
 #include "engine/voice_bus.h"
+#include "engine/voice_mixer.h"
+#include "engine/wave_delay.h"
 
 namespace orlo {
 
@@ -19,14 +25,23 @@ struct AmplifierState {
 struct VoiceState {
     VoiceBus bus;
     AmplifierState amplifier;
-    float shaperDcMemory = 0.0f;
+    RingModulator ring;
+    VoiceMixer mixer;
+    WaveDelay waveDelay;  // the line itself is the voice's waveDelayLine
+    Shaper shaper;
+    MultimodeFilter filter1;
+    MultimodeFilter filter2;
+    FormantFilter formant;
 
     void clear() { *this = VoiceState{}; }
-    // The memories a voice restart must not carry over: DC blockers now;
-    // filter, formant and feedback memories as those modules join.
+    // The memories a voice restart must not carry over: the two DC blockers,
+    // the filters' memories and feedback, the formant filter's memories.
     void clearMemories() {
         amplifier.dcMemory = 0.0f;
-        shaperDcMemory = 0.0f;
+        shaper.ClearMemory();
+        filter1.ClearMemories();
+        filter2.ClearMemories();
+        formant.ClearMemories();
     }
 };
 

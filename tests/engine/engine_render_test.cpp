@@ -22,6 +22,23 @@ void startAllVoices(SynthEngine& engine) {
     for (int p = 0; p < SynthEngine::kParts; ++p) {
         setParam(engine, p, ParamId::MixerSource4, 1);
         setParam(engine, p, ParamId::AmpInputA, 7);
+        // Every sound source: oscillators 2 and 3 with FM and sync, the
+        // sub-oscillator, the spectrum oscillator and pink noise.
+        setParam(engine, p, ParamId::MixerSource1, 2);
+        setParam(engine, p, ParamId::MixerSource2, 3);
+        setParam(engine, p, ParamId::MixerSource3, 11);
+        setParam(engine, p, ParamId::Osc2FmSource, 16);
+        setParam(engine, p, ParamId::Osc3FmSource, 5);
+        setParam(engine, p, ParamId::Osc2FmIndex, 30);
+        setParam(engine, p, ParamId::Osc2Sync, 1);
+        setParam(engine, p, ParamId::Osc1PhaseReset, static_cast<float>(p % 2));
+        // Filter 1, the shaper and the wave delay (fed back into itself) run
+        // too, with resonance and a limited wave delay.
+        setParam(engine, p, ParamId::WaveDelayInput1, 9);
+        setParam(engine, p, ParamId::WaveDelayInput2, 10);
+        setParam(engine, p, ParamId::RingInputB, 8);
+        setParam(engine, p, ParamId::Filter1Reso, 100);
+        setParam(engine, p, ParamId::VoiceLimit, 1);
         for (ParamId id : {ParamId::RingInputA, ParamId::ShaperInput, ParamId::Filter1Input,
                            ParamId::Filter2Input, ParamId::FormantInput, ParamId::AmpInputB}) {
             setParam(engine, p, id, static_cast<float>(6 + toIndex(id) % 10));
@@ -33,6 +50,16 @@ void startAllVoices(SynthEngine& engine) {
         }
         setParam(engine, p, ParamId::SampleDivide, static_cast<float>(p % 3));
         for (int k = 0; k < 4; ++k) engine.noteOn(p, 48 + 5 * k, 100);
+        engine.applyPartSetting(p, toIndex(PartSetting::ReverbSend), 100);
+        engine.applyPartSetting(p, toIndex(PartSetting::ChorusSend), 100);
+    }
+    // The master reverb and chorus with their returns.
+    for (MasterSetting s : {MasterSetting::ReverbOn, MasterSetting::ChorusOn}) {
+        engine.applyMasterSetting(toIndex(s), 1);
+    }
+    for (MasterSetting s : {MasterSetting::ReverbReturn, MasterSetting::ChorusReturn,
+                            MasterSetting::ReverbTime, MasterSetting::ReverbSize}) {
+        engine.applyMasterSetting(toIndex(s), 64);
     }
 }
 
@@ -45,6 +72,8 @@ TEST(EngineRenderTest, ASecondWithEveryVoiceSoundingAllocatesNothing) {
 
     AllocationCounter::start();
     for (int b = 0; b < blocks; ++b) {
+        // A reverb setting recomputes the reverb at the next sub-block.
+        if (b == blocks / 2) engine->applyMasterSetting(toIndex(MasterSetting::ReverbSize), 90);
         engine->controlBlock();
         engine->renderBlock(out.data());
     }

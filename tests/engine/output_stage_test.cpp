@@ -87,7 +87,9 @@ struct OutputFixture {
     }
     void render() { stage.render(*parts, active, master, out.data()); }
 
-    OutputStage stage;
+    // On the heap: the stage holds the effects' delay lines.
+    std::unique_ptr<OutputStage> stageMemory = std::make_unique<OutputStage>();
+    OutputStage& stage = *stageMemory;
     std::unique_ptr<OutputStage::Parts> parts;
     std::array<bool, OutputStage::kParts> active{};
     MasterParams master;

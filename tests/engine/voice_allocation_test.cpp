@@ -203,11 +203,11 @@ TEST(VoiceStartTest, StartsKeyEnvelopesAndSingleOnlyWhenNotLegato) {
     setVoices(*engine, 0, 1);
     setParam(*engine, 0, ParamId::Eg2Trigger, 2);  // "Key single"
     setParam(*engine, 0, ParamId::Eg3Trigger, 3);  // "LFO 1": ignores keys
-    setParam(*engine, 0, ParamId::Eg1Delay, 5);
+    setParam(*engine, 0, ParamId::Eg1Delay, 50);  // 100 ms: 137 sub-blocks at 44100 Hz
     engine->noteOn(0, 60, 100);
     const auto& env = engine->voice(0).control.envelopes;
     EXPECT_EQ(env[0].stage, EnvelopeStage::Delay);
-    EXPECT_EQ(env[0].delayCount, 5);
+    EXPECT_EQ(env[0].delayCount, 137);
     EXPECT_FLOAT_EQ(env[0].target, 1.2f);
     EXPECT_EQ(env[0].punchCount, 30);
     EXPECT_EQ(env[1].stage, EnvelopeStage::Delay);
