@@ -50,6 +50,7 @@ class OutputStage {
     // [any thread] The host's tempo (beats per minute) for the tempo-synced
     // delays; values not above 0 are ignored.
     void setTempo(double beatsPerMinute);
+    double tempo() const { return tempo_.load(std::memory_order_relaxed); }
     // Samples per sequencer tick (96 per quarter note) at the tempo and rate.
     double samplesPerTick() const;
 

@@ -116,6 +116,7 @@ class SynthEngine : public EngineSink {
     // [audio thread] The host's tempo in beats per minute (also the MIDI
     // clock's), for the tempo-synced delays; values not above 0 are ignored.
     void setTempo(double beatsPerMinute) { output_.setTempo(beatsPerMinute); }
+    double tempo() const { return output_.tempo(); }
     void setListener(EngineListener* listener) {
         listener_.store(listener, std::memory_order_release);
     }

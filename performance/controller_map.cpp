@@ -273,6 +273,7 @@ void ControllerMap::handleClock(float timeMs) {
     clockPeriod_ = average;
     host_.midiClockTempo(rate * 60.0 / (average * 96.0));
     tickIncrement_.store(16777216.0 * kBlockSize / average, std::memory_order_relaxed);
+    engine_.setMidiTickIncrement(tickIncrement_.load(std::memory_order_relaxed));
 }
 
 // ---- Queries ----------------------------------------------------------------------------

@@ -174,8 +174,6 @@ bool SynthPlugin::partSequencerActive(int part) const {
     return sequencerStore_ && sequencerStore_->mode(part) != SequencerStore::Mode::None;
 }
 
-void SynthPlugin::midiClockTempo(double beatsPerMinute) {
-    if (sequencerStore_) sequencerStore_->setTempo(beatsPerMinute);
-}
+void SynthPlugin::midiClockTempo(double beatsPerMinute) { followTempo(beatsPerMinute); }
 
 }  // namespace orlo

@@ -177,8 +177,7 @@ void SynthPlugin::serveAudioCall(float** outputs, int32_t frames) {
 
 void SynthPlugin::followHostTransport(int32_t frames) {
     const intptr_t tempo = tempoAt(frames);
-    if (tempo > 0 && sequencerStore_)
-        sequencerStore_->setTempo(static_cast<double>(tempo) / 10000.0);
+    if (tempo > 0) followTempo(static_cast<double>(tempo) / 10000.0);
 
     hostTime_ = getTimeInfo(kTimeInfoRequest);
     if (!hostTime_) return;
@@ -197,6 +196,11 @@ void SynthPlugin::followHostTransport(int32_t frames) {
     } else {
         sequencerStartBlock_ = -1;
     }
+}
+
+void SynthPlugin::followTempo(double beatsPerMinute) {
+    if (sequencerStore_) sequencerStore_->setTempo(beatsPerMinute);
+    engine_.setTempo(beatsPerMinute);  // tempo-synced effect delays
 }
 
 int SynthPlugin::servePiece(float** outputs, int offset, int frames) {

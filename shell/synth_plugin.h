@@ -138,6 +138,8 @@ class SynthPlugin : public vst2::EffectBase, private EngineListener, private Mid
 
     void serveAudioCall(float** outputs, int32_t frames);
     void followHostTransport(int32_t frames);
+    // The sequencers and the engine's tempo-synced delays follow one tempo.
+    void followTempo(double beatsPerMinute);
     int servePiece(float** outputs, int offset, int frames);
     void render(int frames);
     void startSequencersIfDue();

@@ -99,6 +99,7 @@ TEST(AudioDriver, HostTempoSetsTheSequencerTempo) {
     host.tempoAnswer = 1375000;
     host.process(32);
     EXPECT_DOUBLE_EQ(pluginOf(host).sequencerStore()->tempo(), 137.5);
+    EXPECT_DOUBLE_EQ(pluginOf(host).engine().tempo(), 137.5);  // synced delays follow
 }
 
 // ---- Bar-aligned sequencer start ---------------------------------------------
