@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine_timing.h"
 #include "engine/effect_params.h"
 #include "engine/master_chorus.h"
 #include "engine/master_reverb.h"
@@ -204,28 +205,7 @@ void startEverything(SynthEngine& engine, bool effects) {
 void BM_EngineAllEffects64Voices(benchmark::State& state) {
     auto engine = std::make_unique<SynthEngine>();
     startEverything(*engine, state.range(0) != 0);
-    std::vector<float> out(SynthEngine::kBlockSamples);
-    constexpr int kSeconds = 5;
-    const int blocks = kSeconds * kRate / SynthEngine::kBlockFrames;
-    double cpuSeconds = 0.0;
-    double wallSeconds = 0.0;
-    for (auto _ : state) {
-        const auto wallStart = std::chrono::steady_clock::now();
-        const std::clock_t cpuStart = std::clock();
-        for (int b = 0; b < blocks; ++b) {
-            engine->controlBlock();
-            engine->renderBlock(out.data());
-        }
-        cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-        wallSeconds +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    const double audioSeconds = kSeconds * static_cast<double>(state.iterations());
-    state.counters["core_share_44k1"] = cpuSeconds / audioSeconds;
-    state.counters["wall_share_44k1"] = wallSeconds / audioSeconds;
-    state.counters["engine_bytes"] = static_cast<double>(sizeof(SynthEngine));
+    orlo::bench::renderAgainstRealTime(state, *engine, 5.0);
 }
 BENCHMARK(BM_EngineAllEffects64Voices)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine_timing.h"
 #include "engine/synth_engine.h"
 #include "platform/vst2/aeffect.h"
 #include "shell/plugin_factory.h"
@@ -44,29 +45,7 @@ void startAllVoices(SynthEngine& engine) {
 void BM_Engine64VoicesTenSeconds(benchmark::State& state) {
     auto engine = std::make_unique<SynthEngine>();
     startAllVoices(*engine);
-    std::vector<float> out(SynthEngine::kBlockSamples);
-    const int blocks = static_cast<int>(kAudioSeconds * kRate) / SynthEngine::kBlockFrames;
-    double wallSeconds = 0.0;
-    double cpuSeconds = 0.0;
-    for (auto _ : state) {
-        const auto wallStart = std::chrono::steady_clock::now();
-        const std::clock_t cpuStart = std::clock();
-        for (int b = 0; b < blocks; ++b) {
-            engine->controlBlock();
-            engine->renderBlock(out.data());
-        }
-        cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-        wallSeconds +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    // Share of one core: processor time (and elapsed time, which a busy
-    // machine inflates) per second of audio.
-    const double audioSeconds = kAudioSeconds * static_cast<double>(state.iterations());
-    state.counters["core_share_44k1"] = cpuSeconds / audioSeconds;
-    state.counters["wall_share_44k1"] = wallSeconds / audioSeconds;
-    state.counters["engine_bytes"] = static_cast<double>(sizeof(SynthEngine));
+    orlo::bench::renderAgainstRealTime(state, *engine, kAudioSeconds);
     state.counters["plugin_bytes"] = static_cast<double>(sizeof(orlo::SynthPlugin));
 }
 BENCHMARK(BM_Engine64VoicesTenSeconds)->Unit(benchmark::kMillisecond);
