@@ -39,10 +39,13 @@ class BenchEngine : public EngineSink {
     float eightDPosition(int, int dimension) const override { return 0.1f * dimension; }
 };
 
-// A controller write: store, clamp, hand to the engine (no 8D assignment).
+// A controller write: store, clamp, hand to the engine. Argument: the number
+// of 8D assignments on the parameter (0, and 8 as the worst realistic case).
 void BM_SetProgramValue(benchmark::State& state) {
     BenchStore store;
     BenchEngine engine;
+    const int assignments = static_cast<int>(state.range(0));
+    for (int d = 0; d < assignments; ++d) EightDAssignment::write(store.records[3], d, {d, 16, 20});
     ParameterTable table;
     table.connect(&store, &engine);
     float v = 0.0f;
@@ -52,23 +55,7 @@ void BM_SetProgramValue(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(engine.sink);
 }
-BENCHMARK(BM_SetProgramValue);
-
-// The same write on a parameter with eight 8D assignments (worst realistic case).
-void BM_SetProgramValueWithEightD(benchmark::State& state) {
-    BenchStore store;
-    BenchEngine engine;
-    for (int d = 0; d < 8; ++d) EightDAssignment::write(store.records[3], d, {d, 16, 20});
-    ParameterTable table;
-    table.connect(&store, &engine);
-    float v = 0.0f;
-    for (auto _ : state) {
-        table.setProgramValue(3, ParamId::Filter1Cutoff, v);
-        v = v > 1.0f ? 0.0f : v + 0.01f;
-    }
-    benchmark::DoNotOptimize(engine.sink);
-}
-BENCHMARK(BM_SetProgramValueWithEightD);
+BENCHMARK(BM_SetProgramValue)->Arg(0)->Arg(8);
 
 // The editor's idle re-application of 8D targets: 16 parts, 8 assignments each.
 void BM_ReapplyEightDTargets(benchmark::State& state) {
