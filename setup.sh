@@ -27,8 +27,8 @@ install_packages
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 case "$mode" in
     demo)
-        cmake --build build -j"$jobs" --target orlo orlo-render
-        ./build/orlo-render examples/demo.mid -o demo.wav
+        cmake --build build -j"$jobs" --target orlo orlo-render demo_project
+        ./build/orlo-render examples/demo.mid --project build/demo.pop -o demo.wav
         ;;
     test)
         cmake --build build -j"$jobs"

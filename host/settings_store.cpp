@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/paths.h"
 #include "platform/settings_file.h"
 
 namespace orlo {
@@ -27,8 +28,10 @@ void readFlag(const platform::SettingsFile& file, const char* name, bool& field)
 
 }  // namespace
 
+// Until the process's settings are read, files go to the real install
+// folder, never to the file system's root.
 SettingsStore::SettingsStore() {
-    resetToDefaults("/");
+    resetToDefaults(platform::installFolder());
 }
 
 void SettingsStore::resetToDefaults(const std::string& folder) {

@@ -136,10 +136,22 @@ void SynthPlugin::setGlobal(int id, int x) {
         refreshEditor();
     } else if (id == kDialogProgram) {
         programStore_.setDialogProgram(x);
+    } else if (id == kSaveProject) {
+        saveProject();
+    } else if (id == kStoreProgram) {
+        storeProgram();
+    } else if (id == kOpenProject) {
+        openProject();
     }
-    // kSaveProject, kStoreProgram and kOpenProject need the project and bank
-    // files, which are not written yet: like a cancelled file dialog, they
-    // change nothing.
+}
+
+// The "SAVE PROGRAM AS..." dialog's save button.
+void SynthPlugin::storeProgram() {
+    programStore_.storeProgram();
+    programStore_.buildBankMenu();
+    programStore_.buildCurrentPartProgramMenu();
+    refreshEditor();
+    setMidiProgramChanged(programStore_.currentPart());
 }
 
 void SynthPlugin::selectCurrentPartProgram(int bank, int program) {

@@ -53,6 +53,7 @@ SynthPlugin::SynthPlugin(vst2::HostCallback host) : EffectBase(host, kNumProgram
     sequencerStore_ = makeOrNull<SequencerStore>();
     programStore_.setSequencerStore(sequencerStore_.get());
     songTable_ = makeOrNull<SongTable>();
+    setFileDialog(std::make_unique<platform::SystemFileDialog>());
     if (sequencerStore_) sequencerStore_->setSongTable(songTable_.get());
 
     if (editor_) loadInitialPrograms();

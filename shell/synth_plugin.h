@@ -8,6 +8,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "engine/engine_listener.h"
 #include "engine/synth_engine.h"
@@ -18,6 +21,7 @@
 #include "shell/bar_position.h"
 #include "shell/cpu_load_meter.h"
 #include "shell/name_prompt_source.h"
+#include "storage/file_chooser.h"
 #include "storage/program_store.h"
 
 namespace orlo {
@@ -80,6 +84,25 @@ class SynthPlugin : public vst2::EffectBase, private EngineListener, private Mid
     int32_t getCurrentMidiProgram(int32_t channel, vst2::MidiProgramName* name) override;
     bool hasMidiProgramsChanged(int32_t channel) override;
 
+    // ---- State chunk and projects [ui thread] ----
+    // The whole state is a project image; a preset is the current part's
+    // program entry (name, value record and both blocks).
+    intptr_t getChunk(void** data, bool isPreset) override;
+    // Answers 0 and changes nothing for a chunk that is not a whole image.
+    intptr_t setChunk(void* data, intptr_t size, bool isPreset) override;
+    // What saving a project writes, without changing anything.
+    std::vector<std::uint8_t> projectImage() const;
+    // Opens a project image: afterwards part p plays song program p. A
+    // malformed image changes nothing and answers false with a reason.
+    bool openProjectImage(std::span<const std::uint8_t> bytes, std::string& error);
+    // [ui thread] Project files: false when the file cannot be read or
+    // written, or (opening) is not a project; nothing changes then.
+    bool openProjectFile(const std::string& path);
+    bool saveProjectFile(const std::string& path);
+    // [ui thread] Where the project chooser asks the user (tests give a
+    // scripted dialog); the desktop's chooser by default.
+    void setFileDialog(std::unique_ptr<platform::FileDialog> dialog);
+
     // ---- Operations for MIDI handling and the editor ----
     // Puts part's current program into the engine (immediate writes) and
     // silences the part's voices.
@@ -135,6 +158,11 @@ class SynthPlugin : public vst2::EffectBase, private EngineListener, private Mid
     void selectPartProgram(int part, int bank, int program);
     void prepareSaveDialog();
     void openProject();
+    void saveProject();
+    void storeProgram();
+    void applyProjectSettings();
+    std::vector<std::uint8_t> programEntry() const;
+    bool setProgramEntry(std::span<const std::uint8_t> entry);
 
     void serveAudioCall(float** outputs, int32_t frames);
     void followHostTransport(int32_t frames);
@@ -167,6 +195,9 @@ class SynthPlugin : public vst2::EffectBase, private EngineListener, private Mid
     CpuLoadMeter cpuMeter_;
     bool running_ = false;
     std::atomic<bool> programChangedByMidi_{false};
+    std::vector<std::uint8_t> chunk_;  // what the host's last get-chunk request points at
+    std::unique_ptr<platform::FileDialog> fileDialog_;
+    std::unique_ptr<FileChooser> projectChooser_;
 };
 
 }  // namespace orlo

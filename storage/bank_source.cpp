@@ -1,26 +1,77 @@
 #include "storage/bank_source.h"
 
+#include <new>
+#include <utility>
+
+#include "host/settings_store.h"
 #include "storage/program_templates.h"
 
 namespace orlo {
 
+std::string BankSource::defaultFolder() {
+    return settingsStore().installFolder + "Bank/";
+}
+
+BankSource::BankSource(std::string folder)
+    : folder_(std::move(folder)), staging_(new (std::nothrow) Bank) {}
+
+bool BankSource::stageOrCreate(const BankFile& file) {
+    switch (file.read(*staging_)) {
+        case BankFile::Status::Ok:
+            return true;
+        case BankFile::Status::Unreadable:
+            return false;
+        case BankFile::Status::Missing:
+            break;
+    }
+    ProgramTemplates::makeNewBank(*staging_);
+    switch (file.create(*staging_)) {
+        case BankFile::CreateResult::Created:
+            return true;
+        case BankFile::CreateResult::Failed:
+            return false;
+        case BankFile::CreateResult::AlreadyThere:
+            break;  // written meanwhile by someone else
+    }
+    return file.read(*staging_) == BankFile::Status::Ok;
+}
+
 bool BankSource::provideBank(int number, Bank& bank) {
-    if (!isFileBank(number)) return false;
-    ProgramTemplates::makeNewBank(bank);
-    created_.set(number);
+    if (!isFileBank(number) || !staging_) return false;
+    const BankFile file(folder_, number);
+    if (!stageOrCreate(file)) return false;
+    bank = *staging_;
     return true;
 }
 
 bool BankSource::readBankName(int number, ProgramName& name) const {
-    if (!isFileBank(number) || !created_.test(number)) return false;
-    setName(name, ProgramTemplates::kNewBankName);
-    return true;
+    if (!isFileBank(number)) return false;
+    return BankFile(folder_, number).readName(name) == BankFile::Status::Ok;
 }
 
 int BankSource::readProgramNames(int number, ProgramNames& names) const {
-    if (!isFileBank(number) || !created_.test(number)) return 0;
-    for (ProgramName& name : names) setName(name, ProgramTemplates::kNewProgramName);
-    return kProgramsPerBank;
+    if (!isFileBank(number)) return 0;
+    int count = 0;
+    const BankFile::Status status = BankFile(folder_, number).readProgramNames(names, count);
+    return status == BankFile::Status::Ok ? count : 0;
+}
+
+bool BankSource::storeProgram(int number, std::string_view bankName, int slot,
+                              const Program& program) {
+    if (!isFileBank(number) || slot < 0 || slot >= kProgramsPerBank || !staging_) return false;
+    const BankFile file(folder_, number);
+    switch (file.read(*staging_)) {
+        case BankFile::Status::Ok:
+            break;
+        case BankFile::Status::Unreadable:
+            return false;
+        case BankFile::Status::Missing:
+            ProgramTemplates::makeNewBank(*staging_);
+            break;
+    }
+    staging_->setHeader(bankName);
+    staging_->programs[slot] = program;
+    return file.replace(*staging_);
 }
 
 }  // namespace orlo

@@ -1,27 +1,37 @@
-// BankSource: where the program store gets banks 1..127 and their names.
-//
-// Bank files are not read or written yet: this source answers as if every
-// bank file were created on first use and then never changed. A bank it has
-// not provided before does not exist ("(empty)" in the menus); providing it
-// gives the content of a freshly created file (header "new bank", 128 "new
-// program"s) and from then on it exists. The bank-file reader and writer
-// take this class's place with the same three operations.
+// BankSource: where the program store gets banks 1..127, their names for
+// the menus, and where it stores programs. Each bank is a bank file in one
+// folder (BankFile). Reads go into a staging bank allocated once at
+// construction and reach the caller's bank only when the whole file was
+// read, so a failed read leaves the caller's bank as it was. A missing file
+// is created as a new bank; a file that is there but cannot be read as a
+// bank is never written over.
 #pragma once
 
-#include <array>
-#include <bitset>
+#include <memory>
+#include <string>
+#include <string_view>
 
 #include "storage/bank.h"
+#include "storage/bank_file.h"
 #include "storage/program.h"
 
 namespace orlo {
 
 class BankSource {
-public:
-    static constexpr int kFirstFileBank = 1;
-    static constexpr int kLastFileBank = kBankCount - 1;
+  public:
+    static constexpr int kFirstFileBank = BankFile::kFirstNumber;
+    static constexpr int kLastFileBank = BankFile::kLastNumber;
 
-    using ProgramNames = std::array<ProgramName, kProgramsPerBank>;
+    using ProgramNames = BankFile::ProgramNames;
+
+    // The install folder's "Bank/" folder, as the settings store names it now.
+    static std::string defaultFolder();
+
+    // Bank files live in folder, which ends in '/' and is created when a
+    // file is first written into it.
+    explicit BankSource(std::string folder = defaultFolder());
+
+    const std::string& folder() const { return folder_; }
 
     // [caller's thread] Fills bank with the content of bank file number,
     // creating the file first when it is missing. Answers false, leaving bank
@@ -30,20 +40,30 @@ public:
     bool provideBank(int number, Bank& bank);
 
     // [ui thread] The name stored in bank file number's header, or false
-    // when the file cannot be opened.
+    // when the file cannot be read as a bank.
     bool readBankName(int number, ProgramName& name) const;
 
     // [ui thread] The program names of bank file number, program 0 first.
-    // Answers how many programs the file holds (0 when it cannot be opened);
-    // names beyond that count are left as they were.
+    // Answers how many programs the file holds (0 when it cannot be read as
+    // a bank); names beyond that count are left as they were.
     int readProgramNames(int number, ProgramNames& names) const;
 
-private:
+    // [ui thread] Bank file number afterwards is a complete version-5 file
+    // named bankName whose entry slot is program; its other entries keep
+    // their content (a missing file is stored as a new bank). Answers false,
+    // leaving the file as it was, when number or slot is out of range or the
+    // file cannot be read as a bank or written.
+    bool storeProgram(int number, std::string_view bankName, int slot, const Program& program);
+
+  private:
     static bool isFileBank(int number) {
         return number >= kFirstFileBank && number <= kLastFileBank;
     }
+    // The file's content in the staging bank, creating a missing file first.
+    bool stageOrCreate(const BankFile& file);
 
-    std::bitset<kBankCount> created_;
+    std::string folder_;
+    std::unique_ptr<Bank> staging_;  // null when it could not be allocated: every load fails
 };
 
 }  // namespace orlo

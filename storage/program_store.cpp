@@ -1,6 +1,7 @@
 #include "storage/program_store.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "params/menu_id.h"
 #include "params/param_id.h"
@@ -34,7 +35,7 @@ void setNameListRow(int list, int entry, bool checked, std::string_view text) {
 
 }  // namespace
 
-ProgramStore::ProgramStore() {
+ProgramStore::ProgramStore(std::string bankFolder) : bankSource_(std::move(bankFolder)) {
     for (int p = 0; p < kPartCount; ++p) {
         partBank_[p].store(kNone, std::memory_order_relaxed);
         partProgram_[p].store(kNone, std::memory_order_relaxed);
@@ -120,6 +121,14 @@ bool ProgramStore::selectProgram(int part, int program) {
     partBanks_[part].programs[program].copyTo(currentPrograms_[part]);
     partProgram_[part].store(program, std::memory_order_relaxed);
     return true;
+}
+
+void ProgramStore::forgetPartBanks() {
+    for (int p = 0; p < kPartCount; ++p) {
+        for (Program& program : partBanks_[p].programs) program.name.fill('\0');
+        partBank_[p].store(kNone, std::memory_order_relaxed);
+        partProgram_[p].store(kNone, std::memory_order_relaxed);
+    }
 }
 
 bool ProgramStore::loadAndSelect(int part, int bank, int program) {
@@ -294,6 +303,29 @@ void ProgramStore::setDialogBank(int bank) {
 
 void ProgramStore::setDialogProgram(int program) {
     if (validProgram(program)) dialogProgram_ = program;
+}
+
+bool ProgramStore::storeProgram() {
+    const int bank = dialogBank_;
+    const int slot = dialogProgram_;
+    if (!validBank(bank) || !validProgram(slot)) return false;
+    Program stored;
+    setName(stored.name, newProgramName());
+    const CurrentProgram& current = currentProgram(currentPart());
+    stored.record = current.record;
+    stored.blockA = current.blockA;
+    stored.blockB = current.blockB;
+    if (bank == kSongBank) {
+        songBank_.programs[slot] = stored;
+    } else if (!bankSource_.storeProgram(bank, newBankName(), slot, stored)) {
+        return false;
+    }
+    for (int p = 0; p < kPartCount; ++p) {
+        if (partBank(p) != bank) continue;
+        partBanks_[p].programs[slot] = stored;
+        if (bank != kSongBank) partBanks_[p].setHeader(newBankName());  // as the file now holds it
+    }
+    return true;
 }
 
 }  // namespace orlo

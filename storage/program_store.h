@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "params/menu_table.h"
@@ -40,7 +41,10 @@ public:
 
     // Built-in programs everywhere, named "Preset 1".."Preset 128"; no part
     // has a bank or program; current part 0; initial part and master settings.
-    ProgramStore();
+    // Bank files are read from and written to bankFolder (ending in '/');
+    // the default is the install folder's "Bank/" folder.
+    ProgramStore() : ProgramStore(BankSource::defaultFolder()) {}
+    explicit ProgramStore(std::string bankFolder);
     ProgramStore(const ProgramStore&) = delete;
     ProgramStore& operator=(const ProgramStore&) = delete;
 
@@ -60,6 +64,9 @@ public:
     // Copies program of part's bank into part's current program (record and
     // both blocks). Answers false and changes nothing for a program outside 0..127.
     bool selectProgram(int part, int program);
+    // Opening a project: every part's bank names are cleared and its bank
+    // and program forgotten, so that the next load of any bank reads it afresh.
+    void forgetPartBanks();
     // loadBank, then selectProgram; answers the selection's result.
     bool loadAndSelect(int part, int bank, int program);
     // Program change of the current part: its bank stays.
@@ -136,6 +143,14 @@ public:
     std::string_view newProgramName() const { return nameView(newProgramName_); }
     void setNewBankName(std::string_view name) { setName(newBankName_, name); }
     void setNewProgramName(std::string_view name) { setName(newProgramName_, name); }
+    // Stores the current part's current program (record and both blocks),
+    // named with the new program name, into slot (dialog program) of bank
+    // (dialog bank): bank 1..127 writes that bank file, named with the new
+    // bank name; bank 0 writes the song bank in memory. Every part holding
+    // that bank sees the stored program (and bank name) at once; no part's
+    // current program changes and no menu is rebuilt. Answers whether the
+    // program was stored; on failure nothing changes.
+    bool storeProgram();
 
 private:
     static bool validPart(int part) { return part >= 0 && part < kPartCount; }

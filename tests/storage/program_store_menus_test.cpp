@@ -7,6 +7,7 @@
 
 #include "params/menu_id.h"
 #include "params/menu_table.h"
+#include "storage/bank_file_images.h"
 #include "storage/program_store.h"
 
 namespace orlo {
@@ -32,7 +33,8 @@ int checkedEntries(int list) {
 
 class ProgramMenusTest : public ::testing::Test {
 protected:
-    std::unique_ptr<ProgramStore> store = std::make_unique<ProgramStore>();
+    test::ScratchBankFolder folder;
+    std::unique_ptr<ProgramStore> store = std::make_unique<ProgramStore>(folder.path());
 
     void SetUp() override {
         for (int p = 0; p < kPartCount; ++p) ASSERT_TRUE(store->loadAndSelect(p, 1, p));

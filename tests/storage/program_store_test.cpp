@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "storage/bank_file_images.h"
 #include "support/allocation_counter.h"
 #include "storage/program_templates.h"
 
@@ -15,7 +16,8 @@ namespace {
 
 class ProgramStoreTest : public ::testing::Test {
 protected:
-    std::unique_ptr<ProgramStore> store = std::make_unique<ProgramStore>();
+    test::ScratchBankFolder folder;
+    std::unique_ptr<ProgramStore> store = std::make_unique<ProgramStore>(folder.path());
 
     // What construction of the plug-in does: bank 1 in every part, part p on program p.
     void loadBankOneEverywhere() {
@@ -71,8 +73,7 @@ TEST_F(ProgramStoreTest, BankOneInEveryPartPutsPartPOnProgramP) {
     }
 }
 
-// Bank files are not read or written yet: a bank not in memory is given the
-// content of a just-created bank file, and the bank menu then names it.
+// A bank without a file is created on first use; the bank menu then names it.
 TEST_F(ProgramStoreTest, BankWithoutFileIsGivenTheContentOfAJustCreatedFile) {
     ASSERT_TRUE(store->loadBank(2, 3));
     EXPECT_EQ(store->partBank(2), 3);

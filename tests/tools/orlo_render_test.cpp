@@ -363,5 +363,57 @@ TEST(OrloRenderDemo, TheDemoRendersToItsLengthPlusTail) {
     EXPECT_EQ(events, song.messages().size());
 }
 
+// Every MIDI channel reaches its own part through the real plug-in. The
+// routing project gives each part 4 voices and sends part p alone to output
+// p (even parts hard left on pair p / 2, odd parts hard right), so channel c
+// playing in its own half second must sound on output c and nowhere else.
+TEST(OrloRenderProject, EveryChannelOfAMultiChannelSongPlaysOnItsOwnPart) {
+    ScratchFolder folder;
+    const std::string project = folder.file("routing.pop");
+    const std::string song = folder.file("channels.mid");
+    const std::string wav = folder.file("parts.wav");
+    ASSERT_EQ(std::system((std::string(MAKE_DEMO_PROJECT_EXE) + " --routing '" + project + "'").c_str()), 0);
+
+    constexpr int kChannels = 16;
+    constexpr uint32_t kSlot = 480;  // one beat at 120 BPM: half a second
+    SmfWriter smf(480);
+    const int track = smf.addTrack();
+    smf.tempo(track, 0, 120.0);
+    for (int channel = 0; channel < kChannels; ++channel) {
+        const uint32_t start = (channel + 1) * kSlot;
+        smf.noteOn(track, start, channel, 60, 110);
+        smf.noteOff(track, start + kSlot / 2, channel, 60);
+    }
+    smf.setEndTick(track, (kChannels + 1) * kSlot);
+    ASSERT_TRUE(smf.writeFile(song));
+
+    const RunResult run = runRender(folder, {song, "--project", project, "--all-outputs",
+                                             "--float", "--tail", "0.5", "-o", wav});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const WavFile out = readWav(wav);
+    ASSERT_EQ(out.info.channels, kChannels);
+
+    // Output levels while channel c's note sounds (the first 0.2 s of it).
+    const int slotFrames = 22050;
+    for (int channel = 0; channel < kChannels; ++channel) {
+        std::vector<double> rms(kChannels, 0.0);
+        const int first = (channel + 1) * slotFrames + 441;
+        const int frames = 8820;
+        for (int f = first; f < first + frames; ++f) {
+            for (int o = 0; o < kChannels; ++o) {
+                const double x = out.samples[static_cast<size_t>(f) * kChannels + o];
+                rms[o] += x * x;
+            }
+        }
+        for (double& r : rms) r = std::sqrt(r / frames);
+        EXPECT_GT(rms[channel], 1e-3) << "channel " << channel + 1 << " is silent";
+        for (int o = 0; o < kChannels; ++o) {
+            if (o == channel) continue;
+            EXPECT_LT(rms[o], rms[channel] * 1e-3)
+                << "channel " << channel + 1 << " also sounds on output " << o;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orlo::render

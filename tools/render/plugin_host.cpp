@@ -137,6 +137,17 @@ void PluginHost::allocateBuffers() {
     }
 }
 
+void PluginHost::setStateChunk(const std::vector<std::uint8_t>& chunk) {
+    if (!(effect_->flags & vst2::effFlagsProgramChunks)) {
+        throw RenderError("the plug-in does not take a state chunk");
+    }
+    std::vector<std::uint8_t> copy = chunk;  // the plug-in may not write into ours
+    if (copy.empty() ||
+        dispatch(vst2::effSetChunk, 0, static_cast<intptr_t>(copy.size()), copy.data()) == 0) {
+        throw RenderError("the plug-in refused the state");
+    }
+}
+
 void PluginHost::setProgram(int program) {
     if (program < 0 || program >= effect_->numPrograms) {
         throw RenderError("--program " + std::to_string(program) + ": the plug-in has " +

@@ -32,6 +32,10 @@ public:
     // number of inputs or outputs. Only one plug-in is loaded at a time.
     void load(const std::filesystem::path& path);
 
+    // Hands the plug-in its whole state (effSetChunk, bank chunk). Throws
+    // RenderError when the plug-in does not take chunks or refuses this one.
+    void setStateChunk(const std::vector<std::uint8_t>& chunk);
+
     // Throw RenderError when the program or parameter does not exist.
     void setProgram(int program);
     void setParameter(int index, float value);

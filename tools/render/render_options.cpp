@@ -33,6 +33,9 @@ void addOptions(CLI::App& app, RenderOptions& options, std::vector<std::string>&
     app.add_option("-b,--block", options.blockSize, "frames per audio call")
         ->check(CLI::Range(1, 65536))
         ->capture_default_str();
+    app.add_option("--project", options.projectPath,
+                   "project file (.pop) the plug-in loads as its state before playing")
+        ->check(CLI::ExistingFile);
     app.add_option("--set", settings,
                    "set parameter INDEX (0..1023) to the normalised VALUE (0..1); repeatable")
         ->type_name("INDEX=VALUE")

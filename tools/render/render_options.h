@@ -23,6 +23,7 @@ struct RenderOptions {
     std::string pluginPath;  // empty: see resolvePluginPath
     int sampleRate = 44100;
     int blockSize = 512;
+    std::string projectPath;  // a project file given to the plug-in as its state; empty: none
     std::vector<ParameterSetting> parameters;  // sent in this order
     std::optional<int> program;
     double tailSeconds = 2.0;  // rendered after the end of the MIDI file

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "tools/render/event_scheduler.h"
@@ -26,7 +27,32 @@ void checkOutputIsNotInput(const std::string& outputPath, const std::string& mid
     }
 }
 
+// The whole file; a project is well under this.
+constexpr std::uintmax_t kLargestProject = 64u << 20;
+
+std::vector<std::uint8_t> readProject(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kLargestProject) {
+        throw RenderError("--project '" + path + "': cannot be read");
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::ifstream file(path, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        throw RenderError("--project '" + path + "': cannot be read");
+    }
+    return bytes;
+}
+
 void preparePlugin(PluginHost& host, const RenderOptions& options) {
+    if (!options.projectPath.empty()) {
+        try {
+            host.setStateChunk(readProject(options.projectPath));
+        } catch (const RenderError& error) {
+            if (std::string(error.what()).starts_with("--project")) throw;
+            throw RenderError("--project '" + options.projectPath + "': " + error.what());
+        }
+    }
     if (options.program) {
         host.setProgram(*options.program);
     }
