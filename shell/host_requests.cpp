@@ -150,9 +150,20 @@ void SynthPlugin::moduleMaskChanged(int part, ModuleMask changedBits) {
     if (editor_) editor_->moduleMaskChanged(part, changedBits);
 }
 
+// A real-time audio thread only queues the change: the part stays silent
+// until the loading thread has put the new program in. An offline render
+// loads it in place, so the result does not depend on thread timing.
 void SynthPlugin::midiProgramChange(int part, int program) {
-    partProgramChange(part, program);
-    programChangedByMidi_.store(true);
+    if (part < 0 || part >= kParts) return;
+    if (offline_ || !programLoader_) {
+        partProgramChange(part, program);
+        programChangedByMidi_.store(true);
+        return;
+    }
+    // The flag goes up before the change is queued: the loader clears it when
+    // done, and a clear must never come before the set.
+    engine_.setReloading(part, true);
+    if (!programLoader_->post(part, program)) engine_.setReloading(part, false);
 }
 
 void SynthPlugin::midiTransport(Transport message) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <new>
 
 #include "editor/synth_editor.h"
@@ -54,6 +55,14 @@ SynthPlugin::SynthPlugin(vst2::HostCallback host) : EffectBase(host, kNumProgram
     programStore_.setSequencerStore(sequencerStore_.get());
     songTable_ = makeOrNull<SongTable>();
     setFileDialog(std::make_unique<platform::SystemFileDialog>());
+    try {
+        programLoader_ = std::make_unique<ProgramLoader>([this](int part, int program) {
+            partProgramChange(part, program);
+            programChangedByMidi_.store(true);
+        });
+    } catch (const std::exception&) {
+        // No thread to be had: MIDI program changes load in place.
+    }
     if (sequencerStore_) sequencerStore_->setSongTable(songTable_.get());
 
     if (editor_) loadInitialPrograms();

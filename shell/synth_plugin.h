@@ -21,6 +21,7 @@
 #include "shell/bar_position.h"
 #include "shell/cpu_load_meter.h"
 #include "shell/name_prompt_source.h"
+#include "shell/program_loader.h"
 #include "storage/file_chooser.h"
 #include "storage/program_store.h"
 
@@ -135,6 +136,11 @@ class SynthPlugin : public vst2::EffectBase, private EngineListener, private Mid
     int64_t sequencerStartBlock() const { return sequencerStartBlock_; }
     int carryCount() const { return carryCount_; }
 
+    // [ui thread] Returns once the MIDI program changes received so far are loaded.
+    void waitForProgramLoads() const {
+        if (programLoader_) programLoader_->waitUntilIdle();
+    }
+
     // Set by a MIDI program change; the editor's idle takes it.
     bool takeProgramChangedByMidi() { return programChangedByMidi_.exchange(false); }
 
@@ -198,6 +204,8 @@ class SynthPlugin : public vst2::EffectBase, private EngineListener, private Mid
     std::vector<std::uint8_t> chunk_;  // what the host's last get-chunk request points at
     std::unique_ptr<platform::FileDialog> fileDialog_;
     std::unique_ptr<FileChooser> projectChooser_;
+    // Last: its thread ends before anything it uses is destroyed.
+    std::unique_ptr<ProgramLoader> programLoader_;
 };
 
 }  // namespace orlo
