@@ -3,6 +3,8 @@
 // not a whole image changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -140,6 +142,48 @@ TEST_F(StateChunk, APresetChunkCarriesTheCurrentPartsSound) {
     const Bytes before = getChunk(target, true);
     EXPECT_EQ(setChunk(target, Bytes(preset.begin(), preset.end() - 1), true), 0);
     EXPECT_EQ(getChunk(target, true), before);
+}
+
+// Values a project can carry but no control writes: every part and master
+// setting at 255 and song programs of arbitrary bytes must still play safely.
+TEST_F(StateChunk, ExtremeValuesFromAProjectPlayWithoutHarm) {
+    Bytes chunk = getChunk(source, false);
+    const std::size_t settingsAt = ProjectFile::kHeaderSize + 128 * sizeof(Program) +
+                                   ProjectFile::kPartNumbersSize;
+    std::fill_n(chunk.begin() + settingsAt,
+                ProjectFile::kPartSettingsSize + ProjectFile::kMasterSettingsSize, 0xFF);
+    std::uint32_t seed = 12345;
+    for (int k = 0; k < kPartCount; ++k) {
+        const std::size_t recordAt = ProjectFile::kHeaderSize + k * sizeof(Program) + 32;
+        for (std::size_t i = 0; i < ProgramRecord::size(); ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            chunk[recordAt + i] = static_cast<std::uint8_t>(seed >> 24);
+        }
+    }
+    ASSERT_EQ(setChunk(target, chunk, false), 1);
+
+    vst2::VstMidiEvent notes[16]{};
+    vst2::VstEvents* events = static_cast<vst2::VstEvents*>(
+        ::operator new(sizeof(vst2::VstEvents) + 16 * sizeof(vst2::VstEvent*)));
+    events->numEvents = 16;
+    for (int c = 0; c < 16; ++c) {
+        notes[c].type = vst2::kVstMidiType;
+        notes[c].byteSize = sizeof(vst2::VstMidiEvent);
+        notes[c].midiData[0] = static_cast<char>(0x90 | c);
+        notes[c].midiData[1] = 60;
+        notes[c].midiData[2] = 127;
+        events->events[c] = reinterpret_cast<vst2::VstEvent*>(&notes[c]);
+    }
+    target.dispatch(vst2::effProcessEvents, 0, 0, events);
+    for (int call = 0; call < 40; ++call) target.process(512);
+    ::operator delete(events);
+    EXPECT_TRUE(target.guardsIntact());
+    for (int channel = 0; channel < TestHost::kOutputs; ++channel) {
+        for (int frame = 0; frame < 512; ++frame) {
+            const float x = target.sample(channel, frame);
+            ASSERT_TRUE(std::isfinite(x) && std::fabs(x) <= 1.0f) << channel << ":" << frame;
+        }
+    }
 }
 
 }  // namespace
