@@ -6,8 +6,10 @@
 //
 // Banks are numbered 0..127 (0 = song bank, 1.. = bank files), programs
 // 0..127 within a bank; texts show programs as 1..128. Part, bank and program
-// numbers outside their ranges select nothing and change nothing. All memory
-// (about 3.2 MB) is inside the object; no operation allocates.
+// numbers outside their ranges select nothing and change nothing. Its memory
+// (about 3.2 MB, and one 184 kB bank for reading files) is taken at
+// construction; only creating a missing bank folder allocates later. Bank
+// loads and stores read and write files, so the audio thread never calls them.
 #pragma once
 
 #include <array>
@@ -58,8 +60,9 @@ public:
     void selectPart(int part);
     // Loads bank into part and leaves the part without a program. Answers
     // false (nothing done) when the part already holds that bank or a number
-    // is out of range. Bank 0 copies the song bank; a bank that can be neither
-    // read nor created leaves the part's bank as it was (answer still true).
+    // is out of range. Bank 0 copies the song bank; a bank file that cannot be
+    // read as a bank, or is missing and cannot be created, leaves the part's
+    // bank as it was (answer still true).
     bool loadBank(int part, int bank);
     // Copies program of part's bank into part's current program (record and
     // both blocks). Answers false and changes nothing for a program outside 0..127.
