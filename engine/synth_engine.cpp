@@ -15,6 +15,7 @@
 #include "engine/soft_clip_tables.h"
 #include "engine/wave_delay_tables.h"
 #include "engine/wavetables.h"
+#include "platform/denormals.h"
 
 namespace orlo {
 namespace {
@@ -402,6 +403,7 @@ bool SynthEngine::rendered(int slot) const {
 }
 
 void SynthEngine::controlBlock() {
+    const platform::DenormalsAreZero flushDenormals;
     const int64_t block = blockCounter_.load(std::memory_order_relaxed) + 1;
     blockCounter_.store(block, std::memory_order_relaxed);
     master_.smooth();
@@ -437,6 +439,7 @@ void SynthEngine::publishMeters() {
 }
 
 void SynthEngine::renderBlock(float* out) {
+    const platform::DenormalsAreZero flushDenormals;
     for (Part& part : parts_) part.clearBuffer();
     for (int s = 0; s < pool_.voiceCount(); ++s) {
         if (rendered(s)) processor_.render(pool_.voice(s), parts_[pool_.voice(s).owner]);

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "support/allocation_counter.h"
 #include "engine_fixture.h"
 
@@ -70,6 +74,9 @@ TEST(EngineRenderTest, ASecondWithEveryVoiceSoundingAllocatesNothing) {
     std::vector<float> out(SynthEngine::kBlockSamples);
     const int blocks = 44100 / SynthEngine::kBlockFrames + 1;
 
+#if defined(__SSE__)
+    const unsigned callersMode = _mm_getcsr();
+#endif
     AllocationCounter::start();
     for (int b = 0; b < blocks; ++b) {
         // A reverb setting recomputes the reverb at the next sub-block.
@@ -82,6 +89,11 @@ TEST(EngineRenderTest, ASecondWithEveryVoiceSoundingAllocatesNothing) {
     EXPECT_EQ(allocations, 0);
     for (float s : out) ASSERT_TRUE(std::isfinite(s));
     EXPECT_EQ(engine->blockCounter(), blocks);
+#if defined(__SSE__)
+    // The engine flushes denormals only while it renders: the host's own
+    // floating-point mode is what it was.
+    EXPECT_EQ(_mm_getcsr(), callersMode);
+#endif
 }
 
 TEST(EngineRenderTest, NotesAndSettingsOnTheAudioPathAllocateNothing) {
