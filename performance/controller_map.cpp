@@ -224,6 +224,11 @@ void ControllerMap::handleController(int part, int number, int value) {
         engine_.sustainPedal(part, down);
         keyboard_.setSustain(part, down);
     }
+    const ControllerTarget target = assignments_.arrived(number);
+    if (target.space >= 0) {
+        host_.setPartValue(part, static_cast<ValueSpace>(target.space), target.index,
+                           static_cast<float>(value) / 127.0f);
+    }
 }
 
 void ControllerMap::releaseAllVoices() {

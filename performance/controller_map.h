@@ -2,7 +2,8 @@
 // MIDI events stamped with the sub-block in which they are due, prepares the
 // voices they will take two sub-blocks early, routes each channel message to
 // the parts listening on its channel (within their key zones), keeps the held
-// keys of every part, and follows MIDI clock, start, continue and stop.
+// keys of every part, follows MIDI clock, start, continue and stop, and lets
+// learned controllers drive the values bound to them.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/held_keys.h"
+#include "performance/controller_assignments.h"
 #include "performance/keyboard_state.h"
 #include "performance/midi_event_queue.h"
 #include "performance/midi_host.h"
@@ -57,6 +59,10 @@ class ControllerMap : private HeldKeys {
     // [audio thread] Events queued and not yet dispatched.
     int pendingEvents() const { return queue_.pending(); }
 
+    // Which values the controllers drive ("MIDI learn" and "MIDI forget").
+    ControllerAssignments& assignments() { return assignments_; }
+    const ControllerAssignments& assignments() const { return assignments_; }
+
     KeyboardState& keyboard() { return keyboard_; }
     const KeyboardState& keyboard() const { return keyboard_; }
     const HeldKeys& heldKeys() const { return *this; }
@@ -94,6 +100,7 @@ class ControllerMap : private HeldKeys {
     MidiEventQueue queue_;
     SpscRing<EventWord, 256> keyboardNotes_;
     KeyboardState keyboard_;
+    ControllerAssignments assignments_;
 
     std::array<std::atomic<bool>, kChannels> channelActivity_{};
     std::array<std::atomic<int>, kChannels> noteActivity_{};

@@ -1,7 +1,9 @@
 // MidiHost: what MIDI handling asks of the plug-in object: program changes
-// arriving by MIDI, the transport messages for the sequencers and whether a
-// part plays from its sequencer. Called on the audio thread.
+// arriving by MIDI, the transport messages for the sequencers, whether a
+// part plays from its sequencer and the values learned controllers drive. Called on the audio thread.
 #pragma once
+
+#include "params/param_id.h"
 
 namespace orlo {
 
@@ -19,6 +21,8 @@ class MidiHost {
     virtual bool partSequencerActive(int part) const = 0;
     // The sequencers' tempo in beats per minute, from the MIDI clock.
     virtual void midiClockTempo(double beatsPerMinute) = 0;
+    // A learned controller writes value (0..1) to (space, index) of part.
+    virtual void setPartValue(int part, ValueSpace space, int index, float value) = 0;
 };
 
 }  // namespace orlo

@@ -9,6 +9,7 @@
 
 #include "editor/synth_editor.h"
 #include "host/settings_store.h"
+#include "platform/binary_file.h"
 #include "performance/controller_map.h"
 #include "performance/sequencer_store.h"
 #include "performance/song_table.h"
@@ -51,6 +52,7 @@ SynthPlugin::SynthPlugin(vst2::HostCallback host) : EffectBase(host, kNumProgram
     engine_.setListener(this);
 
     controllerMap_ = makeOrNull<ControllerMap>(engine_, static_cast<MidiHost&>(*this));
+    loadControllerMap();
     sequencerStore_ = makeOrNull<SequencerStore>();
     programStore_.setSequencerStore(sequencerStore_.get());
     songTable_ = makeOrNull<SongTable>();
@@ -89,7 +91,27 @@ void SynthPlugin::loadInitialPrograms() {
     parameters_.applyChorusPreset(0);
 }
 
+// The learned controllers, kept in the install folder; a missing or
+// malformed file leaves every controller unassigned.
+std::string SynthPlugin::controllerMapPath() {
+    return settingsStore().installFolder + ControllerAssignments::kFileName;
+}
+
+void SynthPlugin::loadControllerMap() {
+    if (!controllerMap_) return;
+    const auto image =
+        platform::readWholeFile(controllerMapPath(), ControllerAssignments::kFileSize);
+    if (image) controllerMap_->assignments().load(*image);
+}
+
+// Written back only when this instance learned or forgot something.
+void SynthPlugin::saveControllerMap() {
+    if (!controllerMap_ || !controllerMap_->assignments().changed()) return;
+    platform::replaceFile(controllerMapPath(), controllerMap_->assignments().fileImage());
+}
+
 void SynthPlugin::close() {
+    saveControllerMap();
     controllerMap_.reset();
     sequencerStore_.reset();
     songTable_.reset();

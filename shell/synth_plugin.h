@@ -112,7 +112,7 @@ class SynthPlugin : public vst2::EffectBase, private EngineListener, private Mid
     void partProgramChange(int part, int program);
     // [audio thread] A learned controller writes value (0..1) to (space, index)
     // of part; only program parameters (space 0) are written.
-    void setPartValue(int part, ValueSpace space, int index, float value);
+    void setPartValue(int part, ValueSpace space, int index, float value) override;
     // [ui thread] The editor's value requests for part, master and global
     // settings (spaces 1, 2 and 9).
     void setEditorValue(ValueSpace space, int index, float value);
@@ -155,6 +155,9 @@ class SynthPlugin : public vst2::EffectBase, private EngineListener, private Mid
     void midiClockTempo(double beatsPerMinute) override;
 
     void loadInitialPrograms();
+    static std::string controllerMapPath();
+    void loadControllerMap();
+    void saveControllerMap();
     void silencePart(int part);
     void refreshEditor();
     void setGlobal(int id, int x);

@@ -20,7 +20,17 @@ class FakeMidiHost : public MidiHost {
     void midiTransport(Transport message) override { transport.push_back(message); }
     bool partSequencerActive(int part) const override { return sequencerParts[part]; }
     void midiClockTempo(double beatsPerMinute) override { tempo = beatsPerMinute; }
+    void setPartValue(int part, ValueSpace space, int index, float value) override {
+        values.push_back({part, static_cast<int>(space), index, value});
+    }
 
+    struct Value {
+        int part;
+        int space;
+        int index;
+        float value;
+    };
+    std::vector<Value> values;
     std::vector<std::pair<int, int>> programChanges;
     std::vector<Transport> transport;
     std::array<bool, 16> sequencerParts{};
@@ -199,6 +209,84 @@ TEST_F(ControllerMapTest, OnScreenKeyboardPlaysTheGivenPart) {
     run(1);
     EXPECT_FALSE(sounding(1, 70));
     EXPECT_FALSE(map->queueKeyboardNote(16, 70, true));
+}
+
+// ---- Learned controllers -----------------------------------------------------------
+
+constexpr int kCutoff = toIndex(ParamId::Filter1Cutoff);
+
+TEST_F(ControllerMapTest, ALearnedControllerDrivesItsValueInEveryListeningPart) {
+    map->assignments().learn(0, kCutoff);
+    send(0xB1, 7, 64);  // channel 2: part 1 only
+    run(3);
+    ASSERT_EQ(host.values.size(), 1u);
+    EXPECT_EQ(host.values[0].part, 1);
+    EXPECT_EQ(host.values[0].space, 0);
+    EXPECT_EQ(host.values[0].index, kCutoff);
+    EXPECT_FLOAT_EQ(host.values[0].value, 64.0f / 127.0f);
+    EXPECT_FALSE(map->assignments().learning());
+
+    engine->applyPartSetting(1, toIndex(PartSetting::MidiChannel), 0);  // both parts on channel 1
+    host.values.clear();
+    send(0xB0, 7, 127);
+    run(3);
+    ASSERT_EQ(host.values.size(), 2u);
+    EXPECT_EQ(host.values[0].part + host.values[1].part, 1);  // parts 0 and 1
+    EXPECT_FLOAT_EQ(host.values[1].value, 1.0f);
+}
+
+TEST_F(ControllerMapTest, ControllersOutsideTheMapNeverLearn) {
+    map->assignments().learn(0, kCutoff);
+    for (int number : {32, 122, 123, 124, 125, 126, 127}) {
+        send(0xB0, static_cast<uint8_t>(number), 10);
+        run(3);
+        EXPECT_TRUE(map->assignments().learning()) << number;
+        EXPECT_EQ(map->assignments().target(number).space, -1) << number;
+    }
+    EXPECT_TRUE(host.values.empty());
+    send(0xB0, 121, 10);  // the highest controller the map sees
+    run(3);
+    EXPECT_EQ(map->assignments().target(121), (ControllerTarget{0, kCutoff}));
+}
+
+TEST_F(ControllerMapTest, ForgetUnbindsEveryControllerOfTheValue) {
+    for (int number : {7, 10}) {
+        map->assignments().learn(0, kCutoff);
+        send(0xB0, static_cast<uint8_t>(number), 1);
+        run(3);
+    }
+    map->assignments().learn(0, toIndex(ParamId::Volume));
+    send(0xB0, 11, 1);
+    run(3);
+    map->assignments().forget(0, kCutoff);
+    host.values.clear();
+    for (int number : {7, 10, 11}) send(0xB0, static_cast<uint8_t>(number), 5);
+    run(3);
+    ASSERT_EQ(host.values.size(), 1u);
+    EXPECT_EQ(host.values[0].index, toIndex(ParamId::Volume));
+}
+
+TEST(ControllerAssignments, TheMapFileHoldsSpacesThenIndexesLittleEndian) {
+    ControllerAssignments assignments;
+    EXPECT_FALSE(assignments.changed());
+    assignments.learn(2, 300);
+    assignments.arrived(7);
+    EXPECT_TRUE(assignments.changed());
+    const auto image = assignments.fileImage();
+    EXPECT_EQ(image[2 * 7], 2);
+    EXPECT_EQ(image[2 * 7 + 1], 0);
+    EXPECT_EQ(image[256 + 2 * 7], 300 & 0xFF);
+    EXPECT_EQ(image[256 + 2 * 7 + 1], 300 >> 8);
+    EXPECT_EQ(image[0], 0xFF);  // controller 0 unassigned: -1
+    EXPECT_EQ(image[1], 0xFF);
+
+    ControllerAssignments loaded;
+    ASSERT_TRUE(loaded.load(image));
+    EXPECT_EQ(loaded.target(7), (ControllerTarget{2, 300}));
+    EXPECT_EQ(loaded.target(8).space, -1);
+    EXPECT_FALSE(loaded.changed());
+    EXPECT_FALSE(loaded.load(std::span(image).first(511)));
+    EXPECT_EQ(loaded.target(7), (ControllerTarget{2, 300}));
 }
 
 }  // namespace
