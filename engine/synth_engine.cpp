@@ -69,7 +69,7 @@ SynthEngine::SynthEngine() : pool_(parts_), sampleRate_(settingsStore().sampleRa
     ShaperTables::init();
     WaveDelayTables::init();
     for (int p = 0; p < kParts; ++p) {
-        for (int set = 0; set < PartSpectra::kSets; ++set) {
+        for (int set = 0; set < PartWaveSets::kSets; ++set) {
             parts_[p].spectrumSets[set] = &spectra_.table(p, set);
         }
     }

@@ -19,7 +19,7 @@
 #include "engine/output_stage.h"
 #include "engine/part.h"
 #include "engine/part_pitch.h"
-#include "engine/part_spectra.h"
+#include "engine/part_wave_sets.h"
 #include "engine/voice_pool.h"
 #include "engine/voice_processor.h"
 #include "host/settings_store.h"
@@ -168,7 +168,7 @@ class SynthEngine : public EngineSink {
     std::array<int, kParts> voicesSettings() const;
 
     std::array<Part, kParts> parts_;
-    PartSpectra spectra_;  // the parts' spectrum wave sets, on the heap
+    PartWaveSets spectra_;  // the parts' spectrum wave sets, on the heap
     MasterParams master_;
     VoicePool pool_;
     VoiceProcessor processor_;

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/part_spectra.h"
+#include "engine/part_wave_sets.h"
 #include "engine_fixture.h"
 #include "signal_analysis.h"
 
@@ -394,8 +394,8 @@ TEST_F(VoiceSourcesTest, SpectrumWritesForAnUnknownPartOrSetChangeNothing) {
     EXPECT_EQ(engine_->part(0).spectrumSets[0]->level(30)[10].offset, before);
 }
 
-TEST(PartSpectraTest, ANewRateRebuildsOnlyTheSetsBuiltFromBands) {
-    auto spectra = std::make_unique<PartSpectra>();
+TEST(PartWaveSetsTest, ANewRateRebuildsOnlyTheSetsBuiltFromBands) {
+    auto spectra = std::make_unique<PartWaveSets>();
     std::array<std::uint8_t, 128> bands{};
     for (int b = 0; b < 128; ++b) bands[b] = static_cast<std::uint8_t>(b);
     const SpectrumBuildSettings settings;

@@ -1,4 +1,4 @@
-// PartSpectra: the spectrum oscillator's wave sets of all sixteen parts, two
+// PartWaveSets: the spectrum oscillator's wave sets of all sixteen parts, two
 // per part (spectrum 1 and 2, about 256 KB each, allocated once with the
 // engine), with the band values each set was last built from, so that a new
 // sample rate can build them again. Builds never run on the audio thread; the
@@ -15,16 +15,16 @@
 
 namespace orlo {
 
-class PartSpectra {
+class PartWaveSets {
   public:
     static constexpr int kParts = 16;
     static constexpr int kSets = 2;
     using Bands = std::array<std::uint8_t, SpectrumTable::kBands>;
 
     // Allocates every set, each level a plain sine.
-    PartSpectra();
-    PartSpectra(const PartSpectra&) = delete;
-    PartSpectra& operator=(const PartSpectra&) = delete;
+    PartWaveSets();
+    PartWaveSets(const PartWaveSets&) = delete;
+    PartWaveSets& operator=(const PartWaveSets&) = delete;
 
     const SpectrumTable& table(int part, int set) const { return *tables_[part][set]; }
 

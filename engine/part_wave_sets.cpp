@@ -1,12 +1,12 @@
 // Ownership and rebuilds of the parts' spectrum wave sets.
-#include "engine/part_spectra.h"
+#include "engine/part_wave_sets.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace orlo {
 
-PartSpectra::PartSpectra() {
+PartWaveSets::PartWaveSets() {
     for (auto& sets : tables_) {
         for (auto& table : sets) {
             table = std::make_unique_for_overwrite<SpectrumTable>();  // Init writes every level
@@ -15,7 +15,7 @@ PartSpectra::PartSpectra() {
     }
 }
 
-bool PartSpectra::rebuild(int part, int set,
+bool PartWaveSets::rebuild(int part, int set,
                           std::span<const std::uint8_t, SpectrumTable::kBands> bands,
                           const SpectrumBuildSettings& settings, double rate) {
     if (!valid(part, set) || !(rate > 0.0) || !std::isfinite(rate)) return false;
@@ -26,7 +26,7 @@ bool PartSpectra::rebuild(int part, int set,
     return tables_[part][set]->Build(kept, settings, rate);
 }
 
-void PartSpectra::rebuildForRate(int part, const SpectrumBuildSettings& settings, double rate) {
+void PartWaveSets::rebuildForRate(int part, const SpectrumBuildSettings& settings, double rate) {
     if (!valid(part, 0) || !(rate > 0.0) || !std::isfinite(rate)) return;
     std::lock_guard<std::mutex> lock(buildMutex_);
     for (int set = 0; set < kSets; ++set) {
