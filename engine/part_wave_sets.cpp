@@ -16,8 +16,8 @@ PartWaveSets::PartWaveSets() {
 }
 
 bool PartWaveSets::rebuild(int part, int set,
-                          std::span<const std::uint8_t, SpectrumTable::kBands> bands,
-                          const SpectrumBuildSettings& settings, double rate) {
+                           std::span<const std::uint8_t, SpectrumTable::kBands> bands,
+                           const SpectrumBuildSettings& settings, double rate) {
     if (!valid(part, set) || !(rate > 0.0) || !std::isfinite(rate)) return false;
     std::lock_guard<std::mutex> lock(buildMutex_);
     Bands& kept = bands_[part][set];
