@@ -2,21 +2,20 @@
 // project files hold it: both are the project image. A program chunk is one
 // program entry of the current part.
 #include <array>
-#include <cstring>
 #include <memory>
 
 #include "editor/synth_editor.h"
 #include "host/settings_store.h"
-#include "platform/binary_file.h"
 #include "performance/controller_map.h"
 #include "performance/sequencer_store.h"
+#include "platform/binary_file.h"
 #include "shell/synth_plugin.h"
+#include "storage/program_entry.h"
 #include "storage/project_file.h"
 
 namespace orlo {
 namespace {
 
-constexpr std::size_t kProgramEntrySize = sizeof(Program);
 // Projects are about 0.6 MB; anything far larger is not one.
 constexpr std::size_t kLargestProjectFile = 16u << 20;
 
@@ -136,18 +135,9 @@ void SynthPlugin::applyProjectSettings() {
 
 std::vector<std::uint8_t> SynthPlugin::programEntry() const {
     const int part = programStore_.currentPart();
-    const CurrentProgram& current = programStore_.currentProgram(part);
-    ProgramName name;
-    setName(name, programStore_.programName(part, ProgramStore::kNone));
     std::vector<std::uint8_t> entry(kProgramEntrySize);
-    std::uint8_t* out = entry.data();
-    std::memcpy(out, name.data(), name.size());
-    out += name.size();
-    std::memcpy(out, current.record.data(), ProgramRecord::size());
-    out += ProgramRecord::size();
-    std::memcpy(out, current.blockA.data(), current.blockA.size());
-    out += current.blockA.size();
-    std::memcpy(out, current.blockB.data(), current.blockB.size());
+    writeProgramEntry(programStore_.programName(part, ProgramStore::kNone),
+                      programStore_.currentProgram(part), entry.data());
     return entry;
 }
 
@@ -157,17 +147,11 @@ bool SynthPlugin::setProgramEntry(std::span<const std::uint8_t> entry) {
     if (entry.size() != kProgramEntrySize) return false;
     const int part = programStore_.currentPart();
     engine_.setReloading(part, true);
-    CurrentProgram& current = programStore_.currentProgram(part);
-    const std::uint8_t* bytes = entry.data() + kProgramNameSize;
-    std::memcpy(current.record.data(), bytes, ProgramRecord::size());
-    bytes += ProgramRecord::size();
-    std::memcpy(current.blockA.data(), bytes, current.blockA.size());
-    bytes += current.blockA.size();
-    std::memcpy(current.blockB.data(), bytes, current.blockB.size());
+    readProgramEntry(entry.data(), programStore_.currentProgram(part));
     const int program = programStore_.partProgram(part);
     if (program != ProgramStore::kNone) {
-        const char* name = reinterpret_cast<const char*>(entry.data());
-        programStore_.renameProgram(program, std::string_view(name, strnlen(name, kProgramNameSize)));
+        const ProgramName name = readProgramEntryName(entry.data());
+        programStore_.renameProgram(program, nameView(name));
     }
     silencePart(part);
     applyPart(part);

@@ -16,6 +16,7 @@
 
 #include "params/param_id.h"
 #include "platform/paths.h"
+#include "storage/program_entry.h"
 #include "storage/program_templates.h"
 
 namespace orlo {
@@ -324,8 +325,7 @@ void convertVersion4(ProgramRecord& record) {
 // Record bytes the version does not hold come from the new-program record;
 // versions without blocks get the default block A and a zero block B.
 void decodeEntry(const std::uint8_t* entry, int version, Program& program) {
-    std::memcpy(program.name.data(), entry, kProgramNameSize);
-    program.name.back() = '\0';
+    program.name = readProgramEntryName(entry);
     const std::uint8_t* values = entry + kProgramNameSize;
     const std::size_t held = recordSize(version);
     ProgramRecord& record = program.record;
@@ -347,26 +347,13 @@ void decodeEntry(const std::uint8_t* entry, int version, Program& program) {
     }
 }
 
-// A version-5 entry with the name zero-padded.
-void encodeEntry(const Program& program, std::array<std::uint8_t, kMaxEntrySize>& entry) {
-    ProgramName name;
-    setName(name, nameView(program.name));
-    std::uint8_t* out = entry.data();
-    std::memcpy(out, name.data(), kProgramNameSize);
-    out += kProgramNameSize;
-    std::memcpy(out, program.record.data(), ProgramRecord::size());
-    out += ProgramRecord::size();
-    std::memcpy(out, program.blockA.data(), kExtensionBlockASize);
-    std::memcpy(out + kExtensionBlockASize, program.blockB.data(), kExtensionBlockBSize);
-}
-
 bool writeBank(int fd, const Bank& bank) {
     BankHeader header = bank.header;
     header[kBankVersionOffset] = BankFile::kNewestVersion;
     if (!writeExactly(fd, header.data(), header.size())) return false;
     std::array<std::uint8_t, kMaxEntrySize> entry;
     for (const Program& program : bank.programs) {
-        encodeEntry(program, entry);
+        writeProgramEntry(program, entry.data());
         if (!writeExactly(fd, entry.data(), entry.size())) return false;
     }
     return true;

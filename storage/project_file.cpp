@@ -1,48 +1,13 @@
 #include "storage/project_file.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "storage/program_entry.h"
 
 namespace orlo {
-namespace {
-
-// Appends a program entry: name, value record, block A, block B.
-void appendEntry(std::vector<std::uint8_t>& out, const ProgramName& name,
-                 const CurrentProgram& program) {
-    out.insert(out.end(), name.begin(), name.end());
-    out.insert(out.end(), program.record.bytes.begin(), program.record.bytes.end());
-    out.insert(out.end(), program.blockA.begin(), program.blockA.end());
-    out.insert(out.end(), program.blockB.begin(), program.blockB.end());
-}
-
-void appendEntry(std::vector<std::uint8_t>& out, const Program& program) {
-    CurrentProgram content;
-    program.copyTo(content);
-    appendEntry(out, program.name, content);
-}
-
-// A name read from a file: cut at 31 characters when it has no terminator.
-ProgramName readName(const std::uint8_t* bytes) {
-    ProgramName name;
-    std::memcpy(name.data(), bytes, name.size());
-    name.back() = '\0';
-    return name;
-}
-
-void readEntry(const std::uint8_t* bytes, Program& program) {
-    program.name = readName(bytes);
-    bytes += kProgramNameSize;
-    std::memcpy(program.record.data(), bytes, ProgramRecord::size());
-    bytes += ProgramRecord::size();
-    std::memcpy(program.blockA.data(), bytes, program.blockA.size());
-    bytes += program.blockA.size();
-    std::memcpy(program.blockB.data(), bytes, program.blockB.size());
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> ProjectFile::image(const ProgramStore& store,
-                                              std::span<const std::uint8_t> sequencerSection) {
+                                             std::span<const std::uint8_t> sequencerSection) {
     std::vector<std::uint8_t> out;
     out.reserve(size(kVersion, sequencerSection.size()));
 
@@ -52,16 +17,15 @@ std::vector<std::uint8_t> ProjectFile::image(const ProgramStore& store,
     header[kBankVersionOffset] = kVersion;
     out.insert(out.end(), header.begin(), header.end());
 
-    for (int k = 0; k < kProgramsPerBank; ++k) {
+    out.resize(out.size() + kProgramsPerBank * kProgramEntrySize, 0);
+    std::uint8_t* entry = out.data() + kHeaderSize;
+    for (int k = 0; k < kProgramsPerBank; ++k, entry += kProgramEntrySize) {
         if (k >= kPartCount) {
-            appendEntry(out, store.songBank().programs[k]);
-        } else if (store.partProgram(k) == ProgramStore::kNone) {
-            out.insert(out.end(), sizeof(Program), std::uint8_t{0});
-        } else {
-            ProgramName name;
-            setName(name, store.programName(k, ProgramStore::kNone));
-            appendEntry(out, name, store.currentProgram(k));
-        }
+            writeProgramEntry(store.songBank().programs[k], entry);
+        } else if (store.partProgram(k) != ProgramStore::kNone) {
+            writeProgramEntry(store.programName(k, ProgramStore::kNone), store.currentProgram(k),
+                              entry);
+        }  // a part without a program leaves its entry all zero
     }
     for (int p = 0; p < kPartCount; ++p) {
         out.push_back(kSongBank);
@@ -131,9 +95,9 @@ void ProjectFile::applyTo(ProgramStore& store) const {
     const std::uint8_t* entry = bytes_.data() + kHeaderSize;
     for (Program& program : song.programs) {
         if (version() == kVersion) {
-            readEntry(entry, program);
+            readProgramEntry(entry, program);
         } else {
-            program.name = readName(entry);
+            program.name = readProgramEntryName(entry);
         }
         entry += songEntrySize(version());
     }
