@@ -140,6 +140,11 @@ bool SequencerStore::validSection(std::span<const std::uint8_t, kSectionSize> in
 
 bool SequencerStore::loadSection(std::span<const std::uint8_t, kSectionSize> in) {
     if (!validSection(in)) return false;
+    applySection(in);
+    return true;
+}
+
+void SequencerStore::applySection(std::span<const std::uint8_t, kSectionSize> in) {
     double tempo = kDefaultTempo;
     double swing = 0.0;
     readNumberText(&in[kTempoAt], tempo);
@@ -167,7 +172,6 @@ bool SequencerStore::loadSection(std::span<const std::uint8_t, kSectionSize> in)
                                              bytes[5], bytes[6] != 0, bytes[7] != 0, bytes[8]};
         }
     }
-    return true;
 }
 
 }  // namespace orlo

@@ -108,6 +108,9 @@ class SequencerStore {
     bool loadSection(std::span<const std::uint8_t, kSectionSize> in);
     // Whether loadSection would take in.
     static bool validSection(std::span<const std::uint8_t, kSectionSize> in);
+    // loadSection for a section already found valid (a caller that checks
+    // every part of a project before changing anything).
+    void applySection(std::span<const std::uint8_t, kSectionSize> in);
 
   private:
     SongTable* song_ = nullptr;

@@ -156,14 +156,18 @@ void SynthPlugin::moduleMaskChanged(int part, ModuleMask changedBits) {
 void SynthPlugin::midiProgramChange(int part, int program) {
     if (part < 0 || part >= kParts) return;
     if (offline_ || !programLoader_) {
-        partProgramChange(part, program);
-        programChangedByMidi_.store(true);
+        loadMidiProgram(part, program);
         return;
     }
     // The flag goes up before the change is queued: the loader clears it when
     // done, and a clear must never come before the set.
     engine_.setReloading(part, true);
     if (!programLoader_->post(part, program)) engine_.setReloading(part, false);
+}
+
+void SynthPlugin::loadMidiProgram(int part, int program) {
+    partProgramChange(part, program);
+    programChangedByMidi_.store(true);
 }
 
 void SynthPlugin::midiTransport(Transport message) {

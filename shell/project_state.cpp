@@ -60,7 +60,7 @@ bool SynthPlugin::openProjectImage(std::span<const std::uint8_t> bytes, std::str
     for (int part = 0; part < kParts; ++part) engine_.setReloading(part, true);
     if (controllerMap_) controllerMap_->releaseAllVoices();
     project->applyTo(programStore_);
-    sequencerStore_->loadSection(section);
+    sequencerStore_->applySection(section);
     applyProjectSettings();
     for (int part = 0; part < kParts; ++part) {
         programStore_.loadAndSelect(part, kSongBank, part);

@@ -58,10 +58,8 @@ SynthPlugin::SynthPlugin(vst2::HostCallback host) : EffectBase(host, kNumProgram
     songTable_ = makeOrNull<SongTable>();
     setFileDialog(std::make_unique<platform::SystemFileDialog>());
     try {
-        programLoader_ = std::make_unique<ProgramLoader>([this](int part, int program) {
-            partProgramChange(part, program);
-            programChangedByMidi_.store(true);
-        });
+        programLoader_ = std::make_unique<ProgramLoader>(
+            [this](int part, int program) { loadMidiProgram(part, program); });
     } catch (const std::exception&) {
         // No thread to be had: MIDI program changes load in place.
     }

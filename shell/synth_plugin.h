@@ -155,6 +155,9 @@ class SynthPlugin : public vst2::EffectBase, private EngineListener, private Mid
     void midiClockTempo(double beatsPerMinute) override;
 
     void loadInitialPrograms();
+    // A MIDI program change put into its part (the loader thread, or an
+    // offline render in place).
+    void loadMidiProgram(int part, int program);
     static std::string controllerMapPath();
     void loadControllerMap();
     void saveControllerMap();
