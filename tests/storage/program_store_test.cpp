@@ -271,7 +271,7 @@ TEST_F(ProgramStoreTest, NamingDialogTextsKeepAtMost31Characters) {
     EXPECT_EQ(store->newProgramName(), "Lead 2");
 }
 
-// A MIDI program change reaches the store from the audio thread.
+// Loading and selecting, creating a missing bank file included, takes nothing from the heap.
 TEST_F(ProgramStoreTest, LoadingAndSelectingAllocatesNothing) {
     loadBankOneEverywhere();
     test::AllocationCounter::start();
