@@ -64,7 +64,7 @@ bool SynthPlugin::openProjectImage(std::span<const std::uint8_t> bytes, std::str
     applyProjectSettings();
     for (int part = 0; part < kParts; ++part) {
         programStore_.loadAndSelect(part, kSongBank, part);
-        silencePart(part);
+        engine_.soundOff(part);  // applyPart clears the audio state
         applyPart(part);
         setMidiProgramChanged(part);
     }
@@ -153,7 +153,7 @@ bool SynthPlugin::setProgramEntry(std::span<const std::uint8_t> entry) {
         const ProgramName name = readProgramEntryName(entry.data());
         programStore_.renameProgram(program, nameView(name));
     }
-    silencePart(part);
+    engine_.soundOff(part);  // applyPart clears the audio state
     applyPart(part);
     refreshEditor();
     setMidiProgramChanged(part);
