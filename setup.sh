@@ -6,8 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 mode="${1:-demo}"
-packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev
-          libportsmf-dev libcli11-dev libsndfile1-dev libx11-dev)
+packages=(build-essential cmake pkg-config clang-format libgtest-dev libbenchmark-dev
+          libportsmf-dev libcli11-dev libsndfile1-dev
+          libx11-dev libxext-dev libxtst-dev libpng-dev
+          libcairo2-dev libfreetype-dev fonts-dejavu-core xvfb xauth)
 
 install_packages() {
     local missing=()

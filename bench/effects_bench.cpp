@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "engine_timing.h"
-#include "engine/effect_params.h"
-#include "engine/master_chorus.h"
-#include "engine/master_reverb.h"
-#include "engine/one_pole.h"
-#include "engine/part_chorus.h"
-#include "engine/part_delay.h"
-#include "engine/part_distortion.h"
+#include "engine/values/effect_params.h"
+#include "engine/effects/master_chorus.h"
+#include "engine/effects/master_reverb.h"
+#include "engine/dsp/one_pole.h"
+#include "engine/effects/part_chorus.h"
+#include "engine/effects/part_delay.h"
+#include "engine/effects/part_distortion.h"
 #include "engine/synth_engine.h"
 #include "params/effect_presets.h"
 

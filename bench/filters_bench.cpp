@@ -12,17 +12,17 @@
 #include <cmath>
 #include <string>
 
-#include "engine/filter_tables.h"
-#include "engine/formant_filter.h"
-#include "engine/formant_tables.h"
-#include "engine/multimode_filter.h"
-#include "engine/pitch.h"
-#include "engine/shaper.h"
-#include "engine/shaper_tables.h"
-#include "engine/soft_clip_tables.h"
-#include "engine/voice_mixer.h"
-#include "engine/wave_delay.h"
-#include "engine/wave_delay_tables.h"
+#include "engine/tables/filter_tables.h"
+#include "engine/processors/formant_filter.h"
+#include "engine/tables/formant_tables.h"
+#include "engine/processors/multimode_filter.h"
+#include "engine/dsp/pitch.h"
+#include "engine/processors/shaper.h"
+#include "engine/tables/shaper_tables.h"
+#include "engine/tables/soft_clip_tables.h"
+#include "engine/processors/voice_mixer.h"
+#include "engine/processors/wave_delay.h"
+#include "engine/tables/wave_delay_tables.h"
 
 namespace orlo {
 namespace {

@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/modulation_params.h"
+#include "engine/values/modulation_params.h"
 #include "engine/synth_engine.h"
-#include "engine/voice_modulation.h"
+#include "engine/voice/voice_modulation.h"
 
 namespace {
 

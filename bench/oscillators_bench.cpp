@@ -14,15 +14,15 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/noise_source.h"
-#include "engine/oscillator_params.h"
-#include "engine/pitch.h"
-#include "engine/spectrum_oscillator.h"
-#include "engine/spectrum_table.h"
-#include "engine/sub_oscillator.h"
-#include "engine/wave_recipes.h"
-#include "engine/wavetable_oscillator.h"
-#include "engine/wavetables.h"
+#include "engine/sources/noise_source.h"
+#include "engine/values/oscillator_params.h"
+#include "engine/dsp/pitch.h"
+#include "engine/sources/spectrum_oscillator.h"
+#include "engine/tables/spectrum_table.h"
+#include "engine/sources/sub_oscillator.h"
+#include "engine/tables/wave_recipes.h"
+#include "engine/sources/wavetable_oscillator.h"
+#include "engine/tables/wavetables.h"
 #include "engine/signal_analysis.h"
 
 namespace orlo {

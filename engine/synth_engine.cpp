@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/effect_params.h"
-#include "engine/filter_tables.h"
-#include "engine/formant_tables.h"
-#include "engine/modulation_params.h"
-#include "engine/module_mask_builder.h"
-#include "engine/oscillator_params.h"
-#include "engine/program_value_conversion.h"
-#include "engine/rate_compensation.h"
-#include "engine/shaper_tables.h"
-#include "engine/soft_clip_tables.h"
-#include "engine/wave_delay_tables.h"
-#include "engine/wavetables.h"
-#include "platform/denormals.h"
+#include "engine/engine_tables.h"
+#include "engine/values/effect_params.h"
+#include "engine/values/modulation_params.h"
+#include "engine/values/module_mask_builder.h"
+#include "engine/values/oscillator_params.h"
+#include "engine/values/program_value_conversion.h"
+#include "engine/values/rate_compensation.h"
+#include "engine/dsp/denormals.h"
 
 namespace orlo {
 namespace {
@@ -61,13 +56,9 @@ int wholeNumber(float v, int lo, int hi) {
 
 }  // namespace
 
-SynthEngine::SynthEngine() : pool_(parts_), sampleRate_(settingsStore().sampleRate()) {
-    SoftClipTables::init();
-    Wavetables::init();
-    FilterTables::init();
-    FormantTables::init();
-    ShaperTables::init();
-    WaveDelayTables::init();
+SynthEngine::SynthEngine(const EngineConfig& config)
+    : pool_(parts_), processor_(config.sampleRate), sampleRate_(config.sampleRate) {
+    buildEngineTables(config);
     for (int p = 0; p < kParts; ++p) {
         for (int set = 0; set < PartWaveSets::kSets; ++set) {
             parts_[p].spectrumSets[set] = &spectra_.table(p, set);
@@ -167,7 +158,7 @@ float SynthEngine::eightDPosition(int part, int dimension) const {
 
 void SynthEngine::applyModulation(int part, ParamId id, float value, bool immediate) {
     Part& p = parts_[part];
-    const ModulationChange change = p.modulation.apply(id, value, immediate, p.params);
+    const ModulationChange change = p.modulation.apply(id, value, immediate, p.params, config().blockDurationMs());
     if (change.envelopeReset < 0 && change.lfoPhaseReset < 0) return;
     for (int s = 0; s < kVoices; ++s) {
         VoiceControl& c = pool_.voice(s).control;

@@ -14,15 +14,15 @@
 #include <span>
 
 #include "engine/engine_listener.h"
-#include "engine/held_keys.h"
-#include "engine/master_params.h"
-#include "engine/output_stage.h"
-#include "engine/part.h"
-#include "engine/part_pitch.h"
-#include "engine/part_wave_sets.h"
-#include "engine/voice_pool.h"
-#include "engine/voice_processor.h"
-#include "host/settings_store.h"
+#include "engine/voice/held_keys.h"
+#include "engine/values/master_params.h"
+#include "engine/effects/output_stage.h"
+#include "engine/voice/part.h"
+#include "engine/voice/part_pitch.h"
+#include "engine/sources/part_wave_sets.h"
+#include "engine/voice/voice_pool.h"
+#include "engine/voice/voice_processor.h"
+#include "engine/dsp/engine_config.h"
 #include "params/engine_sink.h"
 
 namespace orlo {
@@ -36,8 +36,9 @@ class SynthEngine : public EngineSink {
     static constexpr int kBlockSamples = kBlockFrames * kChannels;
     static constexpr int kMeterInterval = 100;  // sub-blocks between meter and 8D updates
 
-    // Builds the shared tables, clears everything and resets.
-    SynthEngine();
+    // Builds the shared tables (if nothing built them yet), clears everything
+    // and resets.
+    explicit SynthEngine(const EngineConfig& config = {});
     SynthEngine(const SynthEngine&) = delete;
     SynthEngine& operator=(const SynthEngine&) = delete;
 
@@ -138,6 +139,7 @@ class SynthEngine : public EngineSink {
     const MasterParams& master() const { return master_; }
     const Voice& voice(int slot) const { return pool_.voice(slot & 63); }
     unsigned sampleRate() const { return sampleRate_.load(std::memory_order_relaxed); }
+    EngineConfig config() const { return {sampleRate()}; }
     VoiceProcessor::DcBlocker dcBlocker() const { return processor_.dcBlocker(); }
     const OutputStage& outputStage() const { return output_; }
     // The slot queries of the MIDI layer's look-ahead.

@@ -8,15 +8,13 @@
 #include <atomic>
 #include <string>
 
-namespace orlo {
+#include "engine/dsp/engine_config.h"
 
-// Frames per engine sub-block: control-rate work, MIDI timing and sequencer
-// steps happen once per sub-block.
-inline constexpr unsigned kBlockSize = 32;
+namespace orlo {
 
 class SettingsStore {
   public:
-    static constexpr unsigned kDefaultSampleRate = 44100;
+    static constexpr unsigned kDefaultSampleRate = EngineConfig::kDefaultSampleRate;
 
     SettingsStore();
 

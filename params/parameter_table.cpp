@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/settings_store.h"
 #include "params/effect_presets.h"
 #include "params/engine_sink.h"
 #include "params/param_definitions.h"
@@ -231,7 +230,7 @@ void ParameterTable::applySpecial(int part, ParamId id) {
 
 ValueText ParameterTable::programDisplay(int part, ParamId id) const {
     if (!ready(part)) return ValueText::of("no value");
-    return ParamDisplay::programText(store_->programRecord(part), id, settingsStore().sampleRate());
+    return ParamDisplay::programText(store_->programRecord(part), id, sampleRate());
 }
 
 // ---- Part settings --------------------------------------------------------------
@@ -311,7 +310,7 @@ void ParameterTable::setMasterSetting(int setting, float normalised) {
 ValueText ParameterTable::masterDisplay(int setting) const {
     if (!store_ || setting < 0 || setting >= kMasterSettingCount) return ValueText::of("no value");
     return ParamDisplay::masterSettingText(store_->masterSettings(), setting,
-                                           settingsStore().sampleRate());
+                                           sampleRate());
 }
 
 void ParameterTable::reapplyMasterSettings() {
@@ -399,10 +398,10 @@ void ParameterTable::reapplyEightDTargets() {
 
 // ---- Sample rate and notifications -------------------------------------------------
 
-bool ParameterTable::setSampleRate(double rate) {
-    if (!settingsStore().setSampleRate(rate)) return false;
-    if (engine_) engine_->sampleRateChanged(settingsStore().sampleRate());
-    return true;
+void ParameterTable::setSampleRate(unsigned rate) {
+    if (rate == 0) return;
+    sampleRate_.store(rate, std::memory_order_relaxed);
+    if (engine_) engine_->sampleRateChanged(rate);
 }
 
 void ParameterTable::notify(int part, ValueSpace space, int index) const {

@@ -103,9 +103,10 @@ class ParameterTable {
     // parameter below 412 that carries an assignment, so moved positions sound.
     void reapplyEightDTargets();
 
-    // [any thread] Makes rate the SettingsStore's working rate and tells the
-    // engine. A rate the store refuses changes nothing (false).
-    bool setSampleRate(double rate);
+    // [any thread] The working rate in whole hertz (above 0): value texts use
+    // it and the engine is told.
+    void setSampleRate(unsigned rate);
+    unsigned sampleRate() const { return sampleRate_.load(std::memory_order_relaxed); }
 
   private:
     static constexpr int kFlagWords = kDefinedParamLimit / 64;
@@ -123,6 +124,7 @@ class ParameterTable {
     ValueStore* store_ = nullptr;
     EngineSink* engine_ = nullptr;
     std::atomic<ValueListener*> listener_{nullptr};
+    std::atomic<unsigned> sampleRate_{44100};
     std::atomic<int> selectedDimension_{-1};
     std::array<FlagWords, kPartCount> eightDFlags_{};
 };

@@ -10,7 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/held_keys.h"
+#include "engine/voice/held_keys.h"
 #include "performance/controller_assignments.h"
 #include "performance/keyboard_state.h"
 #include "performance/midi_event_queue.h"

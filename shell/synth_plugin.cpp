@@ -28,7 +28,9 @@ void copyText(char* destination, const char* text, std::size_t size) {
 
 }  // namespace
 
-SynthPlugin::SynthPlugin(vst2::HostCallback host) : EffectBase(host, kNumPrograms, kNumParams) {
+SynthPlugin::SynthPlugin(vst2::HostCallback host)
+    : EffectBase(host, kNumPrograms, kNumParams),
+      engine_(EngineConfig{settingsStore().sampleRate()}) {
     if (!host) return;
 
     setNumInputs(0);
@@ -45,6 +47,7 @@ SynthPlugin::SynthPlugin(vst2::HostCallback host) : EffectBase(host, kNumProgram
         setEditor(std::move(editor));
     }
 
+    parameters_.setSampleRate(settingsStore().sampleRate());
     parameters_.connect(&programStore_, &engine_);
     parameters_.setListener(editor_);
     namePrompt_.setProgramStore(&programStore_);
@@ -117,7 +120,8 @@ void SynthPlugin::close() {
 
 void SynthPlugin::setSampleRate(float rate) {
     EffectBase::setSampleRate(rate);
-    parameters_.setSampleRate(std::trunc(static_cast<double>(rate)));
+    // A rate the settings store refuses (below 1 Hz, not a number) changes nothing.
+    if (settingsStore().setSampleRate(rate)) parameters_.setSampleRate(settingsStore().sampleRate());
 }
 
 void SynthPlugin::resume() {

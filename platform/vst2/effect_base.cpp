@@ -145,8 +145,8 @@ intptr_t EffectBase::dispatchExtended(int32_t opcode, int32_t index, intptr_t va
         case effGetPlugCategory:
             return getPlugCategory();
         case effSetBlockSizeAndSampleRate:
-            blockSize_ = static_cast<int32_t>(value);
-            sampleRate_ = opt;
+            setBlockSize(static_cast<int32_t>(value));
+            setSampleRate(opt);
             return 1;
         case effGetEffectName:
             return text && getEffectName(text) ? 1 : 0;

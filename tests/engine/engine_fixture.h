@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/engine_listener.h"
-#include "engine/held_keys.h"
+#include "engine/voice/held_keys.h"
 #include "engine/synth_engine.h"
 
 namespace orlo::test {

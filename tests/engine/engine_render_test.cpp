@@ -10,7 +10,7 @@
 #endif
 
 #include "support/allocation_counter.h"
-#include "engine_fixture.h"
+#include "engine/engine_fixture.h"
 
 namespace orlo {
 namespace {

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/module_mask_builder.h"
-#include "engine/rate_compensation.h"
-#include "engine/voice_module.h"
-#include "engine_fixture.h"
+#include "engine/values/module_mask_builder.h"
+#include "engine/values/rate_compensation.h"
+#include "engine/values/voice_module.h"
+#include "engine/engine_fixture.h"
 
 namespace orlo {
 namespace {

@@ -5,11 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "host/settings_store.h"
 #include "params/effect_presets.h"
 #include "params/eight_d_assignment.h"
 #include "params/menu_id.h"
-#include "tests/params/fake_value_world.h"
+#include "params/fake_value_world.h"
 
 namespace orlo {
 namespace {
@@ -346,15 +345,12 @@ TEST_F(ParameterTableTest, PresetsOutsideTheListAreIgnored) {
 // ---- Sample rate, wiring ----------------------------------------------------------------
 
 TEST_F(ParameterTableTest, SampleRateBecomesTheWorkingRateAndReachesTheEngine) {
-    ASSERT_TRUE(table.setSampleRate(48000.7));
-    EXPECT_EQ(settingsStore().sampleRate(), 48000u);
-    EXPECT_NEAR(settingsStore().blockDurationMs(), 32 * 1000.0 / 48000, 1e-5);
+    table.setSampleRate(48000);
+    EXPECT_EQ(table.sampleRate(), 48000u);
     EXPECT_EQ(engine.rates, (std::vector<unsigned>{48000}));
-    EXPECT_FALSE(table.setSampleRate(0.0));
-    EXPECT_FALSE(table.setSampleRate(std::nan("")));
+    table.setSampleRate(0);
     EXPECT_EQ(engine.rates.size(), 1u);
-    EXPECT_EQ(settingsStore().sampleRate(), 48000u);
-    table.setSampleRate(SettingsStore::kDefaultSampleRate);
+    EXPECT_EQ(table.sampleRate(), 48000u);
 }
 
 TEST(ParameterTableWiring, AnUnconnectedTableReadsZeroAndIgnoresWrites) {

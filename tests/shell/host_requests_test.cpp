@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/synth_editor.h"
-#include "engine/peak_meter.h"
+#include "engine/dsp/peak_meter.h"
 #include "performance/controller_map.h"
 #include "shell/synth_plugin.h"
 #include "test_host.h"

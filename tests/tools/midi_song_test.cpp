@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/tool_test_files.h"
+#include "tools/tool_test_files.h"
 #include "tools/render/render_error.h"
 #include "tools/render/smf_writer.h"
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/tools/tool_test_files.h"
+#include "tools/tool_test_files.h"
 #include "tools/render/midi_song.h"
 #include "tools/render/smf_writer.h"
 

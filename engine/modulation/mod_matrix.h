@@ -1,0 +1,65 @@
+// ModMatrix: a part's 20 modulation slots. Each slot is set up from its stored
+// amount, source and destination bytes: the routing table gives the cells it
+// reads and writes and its bias, and the modulation-amount converter of the
+// (destination, source) pair turns the amount byte into the depth that the
+// part's amount cell holds. Once per sub-block and voice the slots run in
+// order 1..20 on the voice's cells, so slots 1..10 can scale the amounts of
+// slots 11..20 before those run; then the level step turns the level
+// accumulators into gains.
+#pragma once
+
+#include <array>
+
+#include "engine/tables/level_curve.h"
+#include "engine/modulation/mod_cells.h"
+#include "engine/modulation/mod_routing.h"
+
+namespace orlo {
+
+struct ModSlot {
+    ModRoute route;
+    ModCell::Index amount = 0;  // the slot's amount cell (a parameter cell, smoothed)
+};
+
+class ModMatrix {
+  public:
+    static constexpr int kSlots = kModSlotCount;
+    static constexpr int kNoModulation = 64;  // the amount byte of no modulation
+
+    ModMatrix() { reset(); }
+    // Every slot without source, destination 0, amount 64.
+    void reset();
+
+    // [any thread] A stored byte of slot 0..19 changed (amounts may carry a
+    // fraction from 8D offsets). Each answers the slot's new depth, which the
+    // caller stores in the slot's amount cell.
+    float setAmount(int slot, float amount);
+    float setSource(int slot, float source);
+    float setDestination(int slot, float destination);
+
+    const ModSlot& slot(int k) const { return slots_[k]; }
+    float depth(int k) const { return depth_[k]; }
+
+    // [audio thread] Slots 1..20 on one voice: v = source x amount + bias,
+    // added to the slot's additive cell and multiplied into its
+    // multiplicative cell.
+    void run(const ModCellSpace& cells) const;
+    // [audio thread] Each level cell times the gain of its accumulator.
+    static void applyLevels(const ModCellSpace& cells, const LevelCurve& curve);
+
+  private:
+    struct StoredSlot {
+        int amount = kNoModulation;
+        int source = 0;
+        int destination = 0;
+    };
+
+    float setUp(int k);
+    static int whole(float v);
+
+    std::array<StoredSlot, kSlots> stored_{};
+    std::array<ModSlot, kSlots> slots_{};
+    std::array<float, kSlots> depth_{};
+};
+
+}  // namespace orlo

@@ -1,0 +1,130 @@
+// MultimodeFilter: filter 1 or filter 2 of a voice, in eight types. The input
+// runs at 1024 x drive through soft-clip table A into two two-pole sections
+// (types 0..5) or a chain of one-poles (types 6 and 7); the output, times the
+// resonance feedback, is added to the next sample's input. Coefficients come
+// from FilterTables once per sub-block and reach the audio loop as per-sample
+// ramps; a type change loads them at once and starts from cleared memories.
+#pragma once
+
+#include <algorithm>
+#include <array>
+
+#include "engine/tables/soft_clip_tables.h"
+#include "engine/dsp/value_ramp.h"
+#include "engine/dsp/voice_bus.h"
+
+namespace orlo {
+
+// The filter types, numbered as the values of the filter type menu.
+enum class FilterType : int {
+    LowPass24 = 0,       // "24dB LP I": two Butterworth sections
+    HighPass24 = 1,      // "24dB HP"
+    Band12 = 2,          // "12dB Band": low-pass at the cutoff, high-pass at cutoff + shift
+    Notch12 = 3,         // "12dB Notch": low-pass plus high-pass of the same input
+    LowPass12 = 4,       // "12dB LP"
+    HighPass12 = 5,      // "12dB HP"
+    LowPass24Poles = 6,  // "24dB LP II": four one-poles
+    LowPass18 = 7,       // "18dB LP": three one-poles
+};
+
+inline constexpr int kFilterTypes = 8;
+
+// A stored type number as a type; numbers beyond the menu are limited to it.
+constexpr FilterType filterTypeFromValue(float value) {
+    if (!(value > 0.0f)) return FilterType::LowPass24;
+    if (value >= static_cast<float>(kFilterTypes - 1)) return FilterType::LowPass18;
+    return static_cast<FilterType>(static_cast<int>(value + 0.5f));
+}
+
+// Per-sub-block inputs in engine units.
+struct FilterControl {
+    FilterType type = FilterType::LowPass24;
+    // Cutoff units (1.0 = 10 octaves above 20 Hz): the modulated "Cutoff"
+    // plus key tracking, before the part's rate offset.
+    float cutoff = 0.0f;
+    float shift = 0.0f;       // "Shift": the second stage's cutoff above the first
+    float rateOffset = 0.0f;  // the part's cutoff offset for its sample rate
+    float resonance = 0.0f;   // "Reso" 0..1 (limited to it)
+    float drive = 1.0f;       // "Drive" as a gain
+};
+
+// The two cutoffs a sub-block uses, in table units (at 44100 Hz).
+struct FilterCutoffs {
+    float first;
+    float second;
+};
+
+class MultimodeFilter {
+  public:
+    // Highest cutoff in the 44100 Hz scale: 20 Hz x 2^9.9 = 19.1 kHz.
+    static constexpr float kCutoffLimit = 0.99f;
+    // The filter runs its input at this scale, the soft clip's index unit.
+    static constexpr float kInputScale = 1024.0f;
+    // Resonance up to this counts as none: a stored "Reso" 0 carries the
+    // engine's 1e-7 bias and must not leave a trace of feedback.
+    static constexpr float kResonanceFloor = 1e-6f;
+    static constexpr int kCoefficients = 6;
+    static constexpr int kMemories = 4;
+
+    // Sets every member: type 0, silent, every ramp at 0.
+    void Init();
+    // Clears the memories and the carried feedback (type change, pre-fade,
+    // all voices off); keeps the coefficients.
+    void ClearMemories();
+
+    // [audio thread] Once per sub-block: new targets, reached over 2^rampShift
+    // samples. A new type, or `immediate`, loads them at once instead; a new
+    // type also clears the memories. Answers whether the type changed.
+    bool Control(const FilterControl& control, int rampShift, bool immediate);
+
+    // [audio thread] One sample through soft-clip table A (`clip`).
+    float Process(float in, const SoftClipTables::Table& clip);
+
+    // The limited cutoffs: the control value is held at the limit before the
+    // rate offset is added, so the limit is the same frequency in Hz at every
+    // rate, and again after it, so no rate reads past the limit.
+    static FilterCutoffs cutoffs(float cutoff, float shift, float rateOffset);
+
+    // Input source of the filter (set by the voice's control step).
+    SourceSlot input = SourceSlot::Open;
+
+    FilterType type() const { return type_; }
+    const FilterCutoffs& lastCutoffs() const { return cutoffs_; }
+    const ValueRamp& drive() const { return drive_; }
+    const ValueRamp& feedback() const { return feedback_; }
+    const ValueRamp& outputGain() const { return outputGain_; }
+    const ValueRamp& coefficient(int i) const { return coefficients_[i]; }
+    const std::array<float, kMemories>& memories() const { return memory_; }
+    float carriedFeedback() const { return carried_; }
+    // Largest squared soft-clip input since the last call (the stage meter).
+    float TakeMeterPeak() {
+        const float peak = meterPeak_;
+        meterPeak_ = 0.0f;
+        return peak;
+    }
+
+  private:
+    struct Targets {
+        std::array<float, kCoefficients> coefficients;
+        float feedback;
+        float outputGain;
+    };
+    static Targets targetsFor(FilterType type, FilterCutoffs c, float resonance);
+
+    float RunSections(float x);
+    float RunPoles(float x);
+
+    FilterType type_ = FilterType::LowPass24;
+    FilterCutoffs cutoffs_{0.0f, 0.0f};
+    ValueRamp drive_;
+    ValueRamp feedback_;
+    ValueRamp outputGain_;
+    // Types 0..5: g1, a1, b1, g2, a2, b2; types 6 and 7: input gain, p1, p2, p2'.
+    std::array<ValueRamp, kCoefficients> coefficients_{};
+    // Types 0..5: y1, y2 of section 1, y1, y2 of section 2; types 6, 7: y1..y4.
+    std::array<float, kMemories> memory_{};
+    float carried_ = 0.0f;  // feedback into the next sample, at the input scale
+    float meterPeak_ = 0.0f;
+};
+
+}  // namespace orlo

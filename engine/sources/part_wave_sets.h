@@ -1,0 +1,53 @@
+// PartWaveSets: the spectrum oscillator's wave sets of all sixteen parts, two
+// per part (spectrum 1 and 2, about 256 KB each, allocated once with the
+// engine), with the band values each set was last built from, so that a new
+// sample rate can build them again. Builds never run on the audio thread; the
+// tables publish a finished build atomically, so voices keep playing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+
+#include "engine/tables/spectrum_table.h"
+
+namespace orlo {
+
+class PartWaveSets {
+  public:
+    static constexpr int kParts = 16;
+    static constexpr int kSets = 2;
+    using Bands = std::array<std::uint8_t, SpectrumTable::kBands>;
+
+    // Allocates every set, each level a plain sine.
+    PartWaveSets();
+    PartWaveSets(const PartWaveSets&) = delete;
+    PartWaveSets& operator=(const PartWaveSets&) = delete;
+
+    const SpectrumTable& table(int part, int set) const { return *tables_[part][set]; }
+
+    // [any thread but the audio thread] Builds set 0 or 1 of part from the
+    // band bytes with the build settings at rate Hz. A part or set out of
+    // range or a rate that is not positive is refused (false), leaving the
+    // set as it was.
+    bool rebuild(int part, int set, std::span<const std::uint8_t, SpectrumTable::kBands> bands,
+                 const SpectrumBuildSettings& settings, double rate);
+    // [any thread but the audio thread] Builds the sets of part that were built
+    // from bands for another rate again, for this one.
+    void rebuildForRate(int part, const SpectrumBuildSettings& settings, double rate);
+
+  private:
+    static bool valid(int part, int set) {
+        return part >= 0 && part < kParts && set >= 0 && set < kSets;
+    }
+
+    std::array<std::array<std::unique_ptr<SpectrumTable>, kSets>, kParts> tables_;
+    std::array<std::array<Bands, kSets>, kParts> bands_{};
+    // Rate each set was built for; 0 while it is the plain sine of Init.
+    std::array<std::array<double, kSets>, kParts> builtRate_{};
+    std::mutex buildMutex_;  // a table takes one builder at a time
+};
+
+}  // namespace orlo

@@ -1,0 +1,88 @@
+// Part: one of the engine's sixteen parts: its parameters, its mixer values,
+// its ModuleMask, its mix buffer for one sub-block and its meters.
+#pragma once
+
+#include <array>
+#include <atomic>
+
+#include "engine/values/oscillator_tuning.h"
+#include "engine/values/part_mixer.h"
+#include "engine/modulation/part_modulation.h"
+#include "engine/values/part_params.h"
+#include "engine/dsp/peak_meter.h"
+#include "engine/tables/spectrum_table.h"
+#include "engine/values/voice_module.h"
+#include "engine/dsp/engine_config.h"
+
+namespace orlo {
+
+struct StereoFrame {
+    float left = 0.0f;
+    float right = 0.0f;
+};
+
+enum class PartMeter : int {
+    Filter1 = 0,  // filter 1 input stage
+    Filter2 = 1,  // filter 2 input stage
+    VoiceOutput = 2,
+    PartOutput = 3,
+};
+
+struct Part {
+    static constexpr int kFrames = static_cast<int>(kBlockSize);
+    static constexpr int kMaxDivisionShift = 2;  // "Sample" 1/4
+    static constexpr int kMeters = 4;
+    static constexpr int kEightDDimensions = kEightDDimensionCount;
+
+    PartParams params;
+    PartMixer mixer;
+    // The oscillators' stored "Semitone" and "Tune" values (ratio mode
+    // converts them again when "FM" changes).
+    OscillatorTuning tuning;
+    // The spectrum oscillator's wave sets (spectrum 1, spectrum 2): the
+    // engine owns them and sets these at its construction.
+    std::array<const SpectrumTable*, 2> spectrumSets{};
+    // Modules switched off because nothing uses them. Written by whichever
+    // thread applies a parameter, read by the audio thread.
+    std::atomic<ModuleMask> moduleMask{VoiceModule::AllOff};
+
+    // Rendered at 1 / 2^divisionShift of the sample rate; set per sub-block.
+    int divisionShift = 0;
+    // Voices add into the frames they render; the others are interpolated.
+    std::array<StereoFrame, kFrames> buffer{};
+    StereoFrame savedFrame;  // the last frame of the previous sub-block
+    std::array<PeakMeter, kMeters> meters{};
+    // Modulation slots, 8D controller, stored LFO rates, sequencer control.
+    PartModulation modulation;
+    // The stored "Delay 1" and "Delay 2" values of the delay effect: their
+    // cells are converted again when the delay's "MIDI" switch changes.
+    std::array<float, 2> delayTimeStored{};
+
+    int divisionFactor() const { return 1 << divisionShift; }
+    ModuleMask mask() const { return moduleMask.load(std::memory_order_relaxed); }
+    PeakMeter& meter(PartMeter m) { return meters[static_cast<int>(m)]; }
+    const PeakMeter& meter(PartMeter m) const { return meters[static_cast<int>(m)]; }
+
+    void clearBuffer() { buffer.fill(StereoFrame{}); }
+    // Fills the frames between those the voices wrote at a divided rate by
+    // linear interpolation from the previous written frame (the saved frame
+    // for the first), then saves the last frame for the next sub-block.
+    void interpolateDividedFrames();
+};
+
+inline void Part::interpolateDividedFrames() {
+    const int f = divisionFactor();
+    StereoFrame previous = savedFrame;
+    for (int written = f - 1; f > 1 && written < kFrames; written += f) {
+        const StereoFrame next = buffer[written];
+        for (int k = 1; k < f; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(f);
+            buffer[written - f + k] = {previous.left + (next.left - previous.left) * t,
+                                       previous.right + (next.right - previous.right) * t};
+        }
+        previous = next;
+    }
+    savedFrame = buffer[kFrames - 1];
+}
+
+}  // namespace orlo

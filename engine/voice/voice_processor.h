@@ -1,0 +1,144 @@
+// VoiceProcessor: runs one voice for one sub-block: the control step (working
+// copy of the part's values, modulation, envelopes and LFOs, coefficients,
+// increments, amplifier ramps and pre-fade) and then, sample by sample, the
+// modules in their fixed order, each writing its cell of the voice bus, ending
+// with the amplifier, which adds the voice into its part's mix buffer.
+#pragma once
+
+#include <atomic>
+
+#include "engine/voice/part.h"
+#include "engine/tables/soft_clip_tables.h"
+#include "engine/voice/voice.h"
+
+namespace orlo {
+
+class VoiceProcessor {
+  public:
+    // Volume a pre-faded voice aims at (-100 dB).
+    static constexpr float kPrefadeLevel = 1e-5f;
+    // The engine's DC-blocker pair (a, b): memory m = a * m + b * x, output
+    // x - m. The first pair holds after construction, the second after any
+    // release of all voices' audio state.
+    struct DcBlocker {
+        float a;
+        float b;
+    };
+    static constexpr DcBlocker kConstructionDcBlocker = {0.9995f, 0.0005f};
+    static constexpr DcBlocker kVoicesOffDcBlocker = {0.995f, 0.005f};
+
+    explicit VoiceProcessor(unsigned sampleRate = EngineConfig::kDefaultSampleRate);
+
+    void setDcBlocker(DcBlocker pair) { dc_ = pair; }
+    DcBlocker dcBlocker() const { return dc_; }
+
+    // [any thread] Phase increment per sub-block of one LFO cycle per clock
+    // tick, read by tempo-synced LFOs; values of 0 and below are ignored.
+    // Until set: 120 beats per minute at the rate of construction.
+    void setTickIncrement(double increment) {
+        if (increment > 0.0) tickIncrement_.store(increment, std::memory_order_relaxed);
+    }
+    double tickIncrement() const { return tickIncrement_.load(std::memory_order_relaxed); }
+
+    // [audio thread] Control step of one voice of part, after the part's
+    // values were smoothed.
+    void controlBlock(Voice& voice, const Part& part);
+    // [audio thread] Renders one sub-block of the voice into part's buffer
+    // (only the frames of its rate when the part divides the sample rate).
+    void render(Voice& voice, Part& part);
+
+  private:
+    // What the amplifier reads per sample, fixed for one sub-block.
+    struct AmplifierSetup {
+        SourceSlot inputA;
+        SourceSlot inputB;
+        int reduceBits;  // 0 = no bit reduction
+        bool overdrive;
+    };
+
+    // ---- Control steps, in their order ----
+    // Copies the part's modulatable cells into the voice's working copy.
+    void copyPartValues(Voice& voice, const Part& part);
+    // Modulation matrix, played pitch and glide.
+    void modulate(Voice& voice, const Part& part);
+    // The four LFOs, the four envelopes and the product sources.
+    void runLfosAndEnvelopes(Voice& voice, const Part& part);
+    // Filter 1, filter 2 and formant filter coefficient ramps.
+    void updateFilterCoefficients(Voice& voice, const Part& part);
+    // Ring modulator and mixer sources, mixer and shaper level ramps.
+    void updateMixerAndShaper(Voice& voice, const Part& part);
+    // Spectrum oscillator levels and wave-delay length, damping and levels.
+    void updateSpectrumAndWaveDelay(Voice& voice, const Part& part);
+    // Oscillator increments, table levels and level ramps.
+    void updateOscillators(Voice& voice, const Part& part);
+    // Pre-fade marks and the amplifier's ramps.
+    void updateAmplifier(Voice& voice, const Part& part);
+    // Parts of the filter and wave-delay steps.
+    static FilterControl filterControl(const VoiceControl& control, const PartParams& params,
+                                       int filter);
+    static FormantControl formantControl(const VoiceControl& control, const PartParams& params);
+    void updateWaveDelay(Voice& voice, const Part& part);
+
+    // ---- Per-sample steps, in their order ----
+    void renderSample(Voice& voice, ModuleMask mask, const AmplifierSetup& amp, StereoFrame& frame,
+                      float& meterPeak);
+    // Oscillator 1 (and the sync of oscillators 2 and 3).
+    void renderOsc1(Voice& v) { v.sources.RenderOsc1(v.state.bus); }
+    // Oscillator 2.
+    void renderOsc2(Voice& v) { v.sources.RenderOsc2(v.state.bus); }
+    // Oscillator 3.
+    void renderOsc3(Voice& v) { v.sources.RenderOsc3(v.state.bus); }
+    // Sub-oscillator below oscillator 1.
+    void renderSubOscillator(Voice& v) { v.sources.RenderSubOscillator(v.state.bus); }
+    // Spectrum oscillator.
+    void renderSpectrumOscillator(Voice& v) { v.sources.RenderSpectrumOscillator(v.state.bus); }
+    // White noise and the "(open)" cell; always runs.
+    void renderWhiteNoise(Voice& v) { v.sources.RenderWhiteNoise(v.state.bus); }
+    // Pink noise from the white noise.
+    void renderPinkNoise(Voice& v) { v.sources.RenderPinkNoise(v.state.bus); }
+    // Ring modulator.
+    void renderRingModulator(Voice& v) {
+        v.state.bus[SourceSlot::RingModulator] = v.state.ring.Process(v.state.bus);
+    }
+    // Mixer: submix 1-3, then submix 4-5 unless switched off.
+    void renderMixer(Voice& v, bool submix45) { v.state.mixer.Process(v.state.bus, submix45); }
+    // Wave delay (writes its own cell before it reads its inputs).
+    void renderWaveDelay(Voice& v) {
+        v.state.waveDelay.Process(v.waveDelayLine, v.state.bus, waveDelayLimiter_);
+    }
+    // Shaper, with the engine's DC-blocker pair.
+    void renderShaper(Voice& v) {
+        VoiceState& s = v.state;
+        s.bus[SourceSlot::Shaper] =
+            s.shaper.Process(s.bus[s.shaper.input], shaperTables_, dc_.a, dc_.b);
+    }
+    // Filter 1.
+    void renderFilter1(Voice& v) {
+        VoiceState& s = v.state;
+        s.bus[SourceSlot::Filter1] = s.filter1.Process(s.bus[s.filter1.input], filterClip_);
+    }
+    // Filter 2.
+    void renderFilter2(Voice& v) {
+        VoiceState& s = v.state;
+        s.bus[SourceSlot::Filter2] = s.filter2.Process(s.bus[s.filter2.input], filterClip_);
+    }
+    // Formant filter.
+    void renderFormantFilter(Voice& v) {
+        VoiceState& s = v.state;
+        s.bus[SourceSlot::FormantFilter] = s.formant.Process(s.bus[s.formant.input]);
+    }
+    // Amplifier: DC blocker, crossfade, overdrive, bit reduction, volume and pan.
+    void renderAmplifier(Voice& voice, const AmplifierSetup& amp, StereoFrame& frame,
+                         float& meterPeak);
+
+    static float reduceBits(float y, int bits);
+
+    const SoftClipTables::Table& overdriveClip_;
+    const SoftClipTables::Table& filterClip_ = SoftClipTables::instance()[SoftClip::A];
+    const SoftClipTables::Table& waveDelayLimiter_ = SoftClipTables::instance()[SoftClip::C];
+    const ShaperTables& shaperTables_ = ShaperTables::instance();
+    DcBlocker dc_ = kConstructionDcBlocker;
+    std::atomic<double> tickIncrement_;
+};
+
+}  // namespace orlo

@@ -1,0 +1,147 @@
+// The modulation slots: set-up from the stored bytes, one pass over a
+// voice's cells, and the level step.
+#include "engine/modulation/mod_matrix.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "params/mod_amount.h"
+
+namespace orlo {
+namespace {
+
+using M = ModCell;
+
+// One voice's cells with the slots' depths in their amount cells, as the
+// copy step leaves them.
+struct VoiceCells {
+    std::array<float, M::kParamCells> params{};
+    ModulationCells cells;
+
+    explicit VoiceCells(const ModMatrix& m) {
+        cells.clearAccumulators();
+        for (int k = 0; k < ModMatrix::kSlots; ++k)
+            params[toIndex(modAmountId(k + 1))] = m.depth(k);
+    }
+    ModCellSpace space() { return {params.data(), &cells}; }
+    float& operator[](int c) { return space()[c]; }
+};
+
+void setSlot(ModMatrix& m, int slot, int source, int destination, int amount) {
+    m.setSource(slot - 1, static_cast<float>(source));
+    m.setDestination(slot - 1, static_cast<float>(destination));
+    m.setAmount(slot - 1, static_cast<float>(amount));
+}
+
+TEST(ModMatrixTest, DepthComesFromTheConverterOfThePairWhateverTheWriteOrder) {
+    ModMatrix a, b;
+    a.setAmount(0, 100);
+    a.setSource(0, 9);
+    a.setDestination(0, 13);
+    b.setDestination(0, 13);
+    b.setSource(0, 9);
+    b.setAmount(0, 100);
+    const float expected = ModAmount::convert(ModAmount::converterFor(13, 9), 100).depth;
+    EXPECT_FLOAT_EQ(a.depth(0), expected);
+    EXPECT_FLOAT_EQ(b.depth(0), expected);
+    EXPECT_FLOAT_EQ(a.setDestination(0, 0),
+                    ModAmount::convert(ModConverter::PitchSteps, 100).depth);
+}
+
+// A new program's slot 1: EG 1 scales the volume.
+TEST(ModMatrixTest, EnvelopeScalesTheVolumeCell) {
+    ModMatrix m;
+    setSlot(m, 1, 5, 22, 127);
+    VoiceCells v(m);
+    v[M::param(ParamId::Volume)] = 0.5f;
+    v[M::kEgLevel + 0] = 0.6f;
+    m.run(v.space());
+    EXPECT_NEAR(v[M::param(ParamId::Volume)], 0.5f * 0.6f * 63.0f / 64.0f, 1e-6f);
+}
+
+TEST(ModMatrixTest, LfoOnALevelSwingsAroundTheLevel) {
+    ModMatrix m;
+    setSlot(m, 3, 9, 8, 96);  // LFO 1 -> mixer input 1, depth 0.5
+    VoiceCells v(m);
+    v[M::param(ParamId::MixerLevel1)] = 0.4f;
+    v[M::kLfoOutput + 0] = -1.0f;
+    m.run(v.space());
+    EXPECT_NEAR(v[M::param(ParamId::MixerLevel1)], 0.4f * (1.0f - 0.5f), 1e-6f);
+}
+
+// Velocity on a level: full velocity leaves the level, less takes 60 dB per
+// unit of (1 - velocity) x depth off it through the level curve.
+TEST(ModMatrixTest, VelocityOnALevelAttenuatesBelowFullVelocity) {
+    ModMatrix m;
+    setSlot(m, 2, 3, 22, 127);
+    const LevelCurve& g = LevelCurve::instance();
+    const float r = 63.0f / 64.0f;
+    for (float velocity : {1.0f, 0.5f, 0.0f}) {
+        VoiceCells v(m);
+        v[M::param(ParamId::Volume)] = 1.0f;
+        v[M::kVelocity] = velocity;
+        m.run(v.space());
+        ModMatrix::applyLevels(v.space(), g);
+        const double dB = 20.0 * std::log10(v[M::param(ParamId::Volume)]);
+        EXPECT_NEAR(dB, -60.0 * r * (1.0 - velocity), 0.05) << velocity;
+    }
+}
+
+// Slot 1 (mod wheel) scales the amount of slot 11 (LFO 1 -> pitch): the
+// vibrato depth follows the wheel.
+TEST(ModMatrixTest, ASlotScalesTheAmountOfALaterSlot) {
+    ModMatrix m;
+    setSlot(m, 1, 13, 45, 127);  // wheel -> "Amnt 11"
+    setSlot(m, 11, 9, 0, 80);    // LFO 1 -> pitch
+    for (float wheel : {0.0f, 0.5f, 1.0f}) {
+        VoiceCells v(m);
+        v[M::param(ParamId::ModWheel)] = wheel;
+        v[M::kLfoOutput + 0] = 1.0f;
+        m.run(v.space());
+        const float scaled = m.depth(10) * wheel * m.depth(0);
+        EXPECT_FLOAT_EQ(v[M::param(modAmountId(11))], scaled) << wheel;
+        EXPECT_FLOAT_EQ(v[M::kGlobalPitch], scaled) << wheel;
+    }
+}
+
+TEST(ModMatrixTest, SlotsWithoutASourceOrWithAmount64ChangeNothing) {
+    ModMatrix m;
+    setSlot(m, 4, 0, 22, 127);  // no source
+    setSlot(m, 5, 3, 13, 64);   // velocity -> cutoff, no modulation
+    VoiceCells v(m);
+    v[M::param(ParamId::Volume)] = 0.7f;
+    v[M::param(ParamId::Filter1Cutoff)] = 0.3f;
+    v[M::kVelocity] = 1.0f;
+    m.run(v.space());
+    EXPECT_EQ(v[M::param(ParamId::Volume)], 0.7f);
+    EXPECT_NEAR(v[M::param(ParamId::Filter1Cutoff)], 0.3f, 1e-9f);
+}
+
+TEST(ModMatrixTest, LevelStepScalesEveryLevelCellByItsAccumulator) {
+    ModMatrix m;
+    VoiceCells v(m);
+    for (int i = 0; i < M::kLevelTargets; ++i) {
+        v[kLevelTargetCells[i]] = 0.5f;
+        v[M::kLevelAccumulator + i] = 1.0f + 0.05f * static_cast<float>(i - 9);
+    }
+    ModMatrix::applyLevels(v.space(), LevelCurve::instance());
+    for (int i = 0; i < M::kLevelTargets; ++i) {
+        const double expected = 0.5 * std::pow(10.0, 0.15 * (i - 9));
+        EXPECT_NEAR(v[kLevelTargetCells[i]] / expected, 1.0, 1e-4) << i;
+    }
+}
+
+TEST(ModMatrixTest, ResetClearsEverySlot) {
+    ModMatrix m;
+    setSlot(m, 7, 9, 22, 0);
+    m.reset();
+    for (int k = 0; k < ModMatrix::kSlots; ++k) {
+        EXPECT_FALSE(m.slot(k).route.active) << k;
+        EXPECT_NEAR(m.depth(k), 0.0f, 1e-6f) << k;
+    }
+}
+
+}  // namespace
+}  // namespace orlo
