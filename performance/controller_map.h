@@ -15,7 +15,7 @@
 #include "performance/keyboard_state.h"
 #include "performance/midi_event_queue.h"
 #include "performance/midi_host.h"
-#include "performance/spsc_ring.h"
+#include "platform/spsc_ring.h"
 
 namespace orlo {
 

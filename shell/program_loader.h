@@ -9,7 +9,7 @@
 #include <functional>
 #include <thread>
 
-#include "performance/spsc_ring.h"
+#include "platform/spsc_ring.h"
 
 namespace orlo {
 

@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "performance/spsc_ring.h"
+#include "platform/spsc_ring.h"
 
 namespace orlo {
 namespace {
