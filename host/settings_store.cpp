@@ -1,5 +1,6 @@
 #include "host/settings_store.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "platform/paths.h"
@@ -26,6 +27,21 @@ void readFlag(const platform::SettingsFile& file, const char* name, bool& field)
     if (const auto value = file.number(name)) field = *value != 0;
 }
 
+void readScale(const platform::SettingsFile& file, const char* name, float& field) {
+    const auto text = file.text(name);
+    if (!text) return;
+    double value = 0.0;
+    const char* end = text->data() + text->size();
+    const auto [last, error] = std::from_chars(text->data(), end, value);
+    const bool known =
+        error == std::errc() && last == end && (value == 1.0 || value == 1.5 || value == 2.0);
+    field = known ? static_cast<float>(value) : 1.0f;
+}
+
+const char* scaleText(float scale) {
+    return scale == 1.5f ? "1.5" : scale == 2.0f ? "2" : "1";
+}
+
 }  // namespace
 
 // Until the process's settings are read, files go to the real install
@@ -47,6 +63,7 @@ void SettingsStore::resetToDefaults(const std::string& folder) {
     background = 0;
     knobAnimation = true;
     parameterLabel = false;
+    uiScale = 1.0f;
 }
 
 bool SettingsStore::readFile(const std::string& path) {
@@ -62,6 +79,7 @@ bool SettingsStore::readFile(const std::string& path) {
     readNumber(*file, "UIBackground", background);
     readFlag(*file, "KnobAnimation", knobAnimation);
     readFlag(*file, "ParameterLabel", parameterLabel);
+    readScale(*file, "UIScale", uiScale);
     return true;
 }
 
@@ -79,6 +97,7 @@ bool SettingsStore::writeFile(const std::string& path) const {
     file.setNumber("UIBackground", background);
     file.setNumber("KnobAnimation", knobAnimation ? 1 : 0);
     file.setNumber("ParameterLabel", parameterLabel ? 1 : 0);
+    file.setText("UIScale", scaleText(uiScale));
     return file.write(path);
 }
 

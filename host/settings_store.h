@@ -57,6 +57,9 @@ class SettingsStore {
     int background = 0;
     bool knobAnimation = true;
     bool parameterLabel = false;
+    // The editor window's size factor: 1, 1.5 or 2 ("UIScale"; any other
+    // value in the file reads as 1).
+    float uiScale = 1.0f;
 
   private:
     std::atomic<unsigned> sampleRate_{kDefaultSampleRate};

@@ -110,6 +110,28 @@ TEST_F(SettingsFileTest, MalformedValuesKeepTheirDefaults) {
     EXPECT_EQ(store.projectPath, "/p");
 }
 
+TEST_F(SettingsFileTest, UiScaleIsOneOneAndAHalfOrTwo) {
+    const struct {
+        const char* text;
+        float scale;
+        const char* written;
+    } rows[] = {
+        {"1", 1.0f, "1"},    {"1.5", 1.5f, "1.5"}, {"2", 2.0f, "2"}, {"2.0", 2.0f, "2"},
+        {"1.25", 1.0f, "1"}, {"3", 1.0f, "1"},     {"0", 1.0f, "1"}, {"-1.5", 1.0f, "1"},
+        {"1,5", 1.0f, "1"},  {"1.5x", 1.0f, "1"},  {"", 1.0f, "1"},  {"nan", 1.0f, "1"},
+    };
+    for (const auto& row : rows) {
+        writeRaw(std::string("[Settings]\nUIScale=") + row.text + "\n");
+        SettingsStore store;
+        store.uiScale = 2.0f;
+        ASSERT_TRUE(store.readFile(path));
+        EXPECT_EQ(store.uiScale, row.scale) << row.text;
+        ASSERT_TRUE(store.writeFile(path));
+        EXPECT_NE(readRaw().find(std::string("UIScale=") + row.written + "\n"), std::string::npos)
+            << row.text;
+    }
+}
+
 TEST_F(SettingsFileTest, LongAndMultiLineTextsCannotCorruptTheFile) {
     SettingsStore store;
     store.resetToDefaults("/i/");
