@@ -210,8 +210,9 @@ class TestPage {
         for (int spectrum = 1; spectrum >= 0; --spectrum) {
             s_.setPen(spectrum == 0 ? rgb(40, 40, 20) : rgb(160, 160, 160));
             for (int k = 0; k < 128; ++k) {
-                const float level =
-                    spectrum == 0 ? 1.0f / (1.0f + k * 0.15f) : (k % 2 == 0 ? 0.5f : 0.1f);
+                const float level = spectrum == 0
+                                        ? 1.0f / (1.0f + k * 0.15f)
+                                        : 0.3f + 0.2f * std::sin(k * 0.15f) * std::exp(-k * 0.01f);
                 const float x = static_cast<float>(left + 4 + 4 * k);
                 const float y = static_cast<float>(top + 4 + (127 - static_cast<int>(level * 127)));
                 if (k == 0) {
