@@ -7,7 +7,6 @@
 #pragma once
 
 #include <array>
-#include <initializer_list>
 
 #include "params/param_id.h"
 
@@ -26,14 +25,27 @@ struct MasterParams {
     float value(MasterSetting s) const { return current[toIndex(s)]; }
     float smoothing() const { return current[kSmoothingCell]; }
 
+    // The settings that follow their targets; the one list both writing and
+    // smoothing read.
+    static constexpr std::array<MasterSetting, 6> kSmoothedSettings = {
+        MasterSetting::Volume,       MasterSetting::Pan,         MasterSetting::ReverbReturn,
+        MasterSetting::ChorusReturn, MasterSetting::ChorusDelay, MasterSetting::ChorusDepth,
+    };
+
     static constexpr bool smoothed(int setting) {
-        return (setting >= 6 && setting <= 9) || setting == 20 || setting == 21;
+        for (MasterSetting s : kSmoothedSettings) {
+            if (toIndex(s) == setting) return true;
+        }
+        return false;
     }
 
     // [audio thread] One sub-block of smoothing.
     void smooth() {
         const float c = smoothing();
-        for (int i : {6, 7, 8, 9, 20, 21}) current[i] += (target[i] - current[i]) * c;
+        for (MasterSetting s : kSmoothedSettings) {
+            const int i = toIndex(s);
+            current[i] += (target[i] - current[i]) * c;
+        }
     }
 
     void clear() {

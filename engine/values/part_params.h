@@ -48,12 +48,25 @@ struct PartParams {
     int choice(ParamId id) const { return cellNumber(current[toIndex(id)]); }
     bool on(ParamId id) const { return current[toIndex(id)] > 0.5f; }
 
-    // Whether id is smoothed: the modulatable parameters 1..64 and the effect
-    // levels that must not click.
+    // The smoothed ids, first..last: the modulatable parameters and the effect
+    // levels that must not click. The one list both writing and smoothing read.
+    struct IdRange {
+        ParamId first;
+        ParamId last;
+    };
+    static constexpr std::array<IdRange, 4> kSmoothedRanges = {{
+        {ParamId::Osc1WaveMod, ParamId::SpectrumDetune},
+        {ParamId::ChorusDelay, ParamId::ChorusLevel},
+        {ParamId::DelayFeedback, ParamId::DelayLevel},
+        {ParamId::DistortionTone, ParamId::DistortionDrive},
+    }};
+
     static constexpr bool smoothed(ParamId id) {
         const int i = toIndex(id);
-        return (i >= 1 && i <= 64) || (i >= 281 && i <= 284) || i == 288 || i == 289 ||
-               (i >= 294 && i <= 296);
+        for (const IdRange& r : kSmoothedRanges) {
+            if (i >= toIndex(r.first) && i <= toIndex(r.last)) return true;
+        }
+        return false;
     }
 
     // Whether a program write may land in this cell: ids 1..341 carry
@@ -91,20 +104,16 @@ struct PartParams {
 
     // [audio thread] One sub-block of smoothing with coefficient c.
     void smooth(float c) {
-        smoothRange(1, 64, c);
-        smoothRange(281, 284, c);
-        smoothRange(288, 289, c);
-        smoothRange(294, 296, c);
+        for (const IdRange& r : kSmoothedRanges) {
+            for (int i = toIndex(r.first); i <= toIndex(r.last); ++i) {
+                current[i] += (target[i] - current[i]) * c;
+            }
+        }
     }
 
     void clear() {
         target.fill(0.0f);
         current.fill(0.0f);
-    }
-
-  private:
-    void smoothRange(int first, int last, float c) {
-        for (int i = first; i <= last; ++i) current[i] += (target[i] - current[i]) * c;
     }
 };
 
