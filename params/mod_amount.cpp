@@ -26,34 +26,27 @@ constexpr SourceGroup sourceGroup(int s) {
 
 using Row = std::array<C, 4>;
 
-constexpr bool isPitchDestination(int d) {
-    return d == 0 || d == 1 || d == 3 || d == 6 || d == 19 || d == 29 || d == 30 || d == 55 ||
-           d == 74 || d == 75;
-}
-constexpr bool isLevelDestination(int d) {
-    return (d >= 8 && d <= 12) || (d >= 16 && d <= 18) || d == 22 || (d >= 37 && d <= 39) ||
-           d == 44 || (d >= 77 && d <= 81);
-}
-constexpr bool isCutoffDestination(int d) {
-    return d == 13 || d == 15 || (d >= 31 && d <= 33) || d == 41 || d == 43;
-}
-constexpr bool isEnvelopeTimeDestination(int d) {
-    return d == 24 || d == 25 || d == 27 || (d >= 58 && d <= 66) || (d >= 68 && d <= 71) || d == 73;
-}
-
 // Converters of destination d by source group.
 constexpr Row destinationRow(int d) {
-    if (isPitchDestination(d))
-        return {C::PitchStepsPerOctave, C::PitchSteps, C::PitchSteps, C::PitchSteps};
-    if (d == 5 || d == 7) return {C::PerOctave16, C::Linear16, C::Linear16, C::Linear16};
-    if (isLevelDestination(d)) return {C::LevelDbPerOctave, C::LevelDb, C::Linear, C::Linear};
-    if (isCutoffDestination(d)) {
-        return {C::PitchSquarePerOctave, C::PitchSquare, C::PitchSquare, C::PitchSquare};
+    switch (modDestinationKind(d)) {
+        case ModDestinationKind::Pitch:
+            return {C::PitchStepsPerOctave, C::PitchSteps, C::PitchSteps, C::PitchSteps};
+        case ModDestinationKind::FmIndex:
+            return {C::PerOctave16, C::Linear16, C::Linear16, C::Linear16};
+        case ModDestinationKind::Level:
+            return {C::LevelDbPerOctave, C::LevelDb, C::Linear, C::Linear};
+        case ModDestinationKind::Cutoff:
+        case ModDestinationKind::Shift:
+            return {C::PitchSquarePerOctave, C::PitchSquare, C::PitchSquare, C::PitchSquare};
+        case ModDestinationKind::EnvelopeTime:
+            return {C::TimeFactorPerOctave, C::TimeFactor, C::TimeFactor, C::Linear};
+        case ModDestinationKind::SpectrumAmount:
+            return {C::Square, C::Square, C::Square, C::Square};
+        case ModDestinationKind::None:
+        case ModDestinationKind::SlotAmount:
+        case ModDestinationKind::Plain:
+            break;
     }
-    if (isEnvelopeTimeDestination(d)) {
-        return {C::TimeFactorPerOctave, C::TimeFactor, C::TimeFactor, C::Linear};
-    }
-    if (d == 57) return {C::Square, C::Square, C::Square, C::Square};
     return {C::PerOctave, C::Linear, C::Linear, C::Linear};
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "params/mod_destination.h"
 #include "params/value_text.h"
 
 namespace orlo {
@@ -26,8 +27,7 @@ enum class ModConverter : std::uint8_t {
     PitchSquarePerOctave,
 };
 
-inline constexpr int kModDestinationCount = 84;  // menu 120 values 0..83
-inline constexpr int kModSourceCount = 21;       // menu 110 values 0..20
+inline constexpr int kModSourceCount = 21;  // menu 110 values 0..20
 
 // Depth for the engine. Level-dB converters also hand a second value: -depth
 // when the depth is positive, else 0.

@@ -66,124 +66,137 @@ constexpr std::array<ModSourceRow, ModRouting::kSources> kSourceRows = {
 
 // ---- Destination rows (list 120) --------------------------------------------------------
 
-template <class C>
-constexpr ModDestinationRow add(C cell) {
-    return {ModTargetKind::Additive, cellOf(cell), cellOf(M::kDummy), false, false};
-}
-// Pitches and LFO rates: envelopes act relative to their sustain level.
-template <class C>
-constexpr ModDestinationRow pitch(C cell) {
-    return {ModTargetKind::Additive, cellOf(cell), cellOf(M::kDummy), false, true};
-}
-// Cutoffs and formant frequencies follow key, pitch and velocity smoothly.
-constexpr ModDestinationRow cutoff(ParamId id) {
-    return {ModTargetKind::Additive, cellOf(id), cellOf(M::kDummy), true, false};
-}
+// The cell each destination writes, in list order; what kind of value it is
+// comes from the shared classification of the destinations.
+constexpr std::array<Index, ModRouting::kDestinations> kDestinationCells = {
+    cellOf(M::kGlobalPitch),        // 0 "Pitch"
+    cellOf(M::kOscPitch + 0),       // 1 oscillator 1 "Pitch"
+    cellOf(Id::Osc1WaveMod),        // 2 "WM 1"
+    cellOf(M::kOscPitch + 1),       // 3 oscillator 2 "Pitch"
+    cellOf(Id::Osc2WaveMod),        // 4 "WM 2"
+    cellOf(Id::Osc2FmIndex),        // 5 "FM 2"
+    cellOf(M::kOscPitch + 2),       // 6 oscillator 3 "Pitch"
+    cellOf(Id::Osc3FmIndex),        // 7 "FM 3"
+    cellOf(Id::MixerLevel1),        // 8 "Input 1 level"
+    cellOf(Id::MixerLevel2),        // 9
+    cellOf(Id::MixerLevel3),        // 10
+    cellOf(Id::MixerLevel4),        // 11
+    cellOf(Id::MixerLevel5),        // 12
+    cellOf(Id::Filter1Cutoff),      // 13 "Cutoff 1"
+    cellOf(Id::Filter1Reso),        // 14 "Reso 1"
+    cellOf(Id::Filter1Shift),       // 15 "Shift 1"
+    cellOf(Id::Filter1Drive),       // 16 "Drive 1"
+    cellOf(Id::ShaperLevel),        // 17 "SH lvl"
+    cellOf(Id::WaveDelayLevel),     // 18 "WD lvl"
+    cellOf(M::kWaveDelayPitch),     // 19 "WD pitch"
+    cellOf(Id::WaveDelayCutoff),    // 20 "WD cut"
+    cellOf(Id::WaveDelayFeedback),  // 21 "WD reso"
+    cellOf(Id::Volume),             // 22 "Volume"
+    cellOf(Id::Pan),                // 23 "Pan"
+    cellOf(M::kAllTimes),           // 24 "EG 1..4 all times"
+    cellOf(M::kEgTime + 0),         // 25 "EG1time"
+    cellOf(M::kEgSustain + 0),      // 26 "EG1 S"
+    cellOf(M::kEgTime + 1),         // 27 EG 2 "All times"
+    cellOf(M::kEgSustain + 1),      // 28 "EG2 S"
+    cellOf(M::kLfoRate + 0),        // 29 "LFO 1 rate"
+    cellOf(M::kLfoRate + 1),        // 30 "LFO 2 rate"
+    cellOf(Id::Formant1Freq),       // 31 "FF Frq1"
+    cellOf(Id::Formant2Freq),       // 32
+    cellOf(Id::Formant3Freq),       // 33
+    cellOf(Id::Formant1Reso),       // 34 "FF Res1"
+    cellOf(Id::Formant2Reso),       // 35
+    cellOf(Id::Formant3Reso),       // 36
+    cellOf(Id::Formant1Level),      // 37 "FF Lvl1"
+    cellOf(Id::Formant2Level),      // 38
+    cellOf(Id::Formant3Level),      // 39
+    cellOf(Id::FormantDepth),       // 40 "FFDepth"
+    cellOf(Id::Filter2Cutoff),      // 41 "Cutoff 2"
+    cellOf(Id::Filter2Reso),        // 42 "Reso 2"
+    cellOf(Id::Filter2Shift),       // 43 "Shift 2"
+    cellOf(Id::Filter2Drive),       // 44 "Drive 2"
+    cellOf(modAmountId(11)),        // 45 "Amnt 11"
+    cellOf(modAmountId(12)),        // 46
+    cellOf(modAmountId(13)),        // 47
+    cellOf(modAmountId(14)),        // 48
+    cellOf(modAmountId(15)),        // 49
+    cellOf(modAmountId(16)),        // 50
+    cellOf(modAmountId(17)),        // 51
+    cellOf(modAmountId(18)),        // 52
+    cellOf(modAmountId(19)),        // 53
+    cellOf(modAmountId(20)),        // 54 "Amnt 20"
+    cellOf(M::kSpectrumPitch),      // 55 "Pitch S"
+    cellOf(Id::SpectrumDetune),     // 56 "Detune"
+    cellOf(Id::SpectrumAmount),     // 57 "Spectrum"
+    cellOf(M::kEgAttack + 0),       // 58 "EG1 A"
+    cellOf(M::kEgDecay + 0),        // 59 "EG1 D"
+    cellOf(M::kEgRelease + 0),      // 60 "EG1 R"
+    cellOf(M::kEgAttack + 1),       // 61 "EG2 A"
+    cellOf(M::kEgDecay + 1),        // 62 "EG2 D"
+    cellOf(M::kEgRelease + 1),      // 63 "EG2 R"
+    cellOf(M::kEgTime + 2),         // 64 EG 3 "All times"
+    cellOf(M::kEgAttack + 2),       // 65 "EG3 A"
+    cellOf(M::kEgDecay + 2),        // 66 "EG3 D"
+    cellOf(M::kEgSustain + 2),      // 67 "EG3 S"
+    cellOf(M::kEgRelease + 2),      // 68 "EG3 R"
+    cellOf(M::kEgTime + 3),         // 69 EG 4 "All times"
+    cellOf(M::kEgAttack + 3),       // 70 "EG4 A"
+    cellOf(M::kEgDecay + 3),        // 71 "EG4 D"
+    cellOf(M::kEgSustain + 3),      // 72 "EG4 S"
+    cellOf(M::kEgRelease + 3),      // 73 "EG4 R"
+    cellOf(M::kLfoRate + 2),        // 74 "LFO 3 rate"
+    cellOf(M::kLfoRate + 3),        // 75 "LFO 4 rate"
+    cellOf(M::kDummy),              // 76: no menu item
+    cellOf(Id::Overdrive),          // 77 "Overdrive"
+    cellOf(M::kLfoLevel + 0),       // 78 "LFO 1 level"
+    cellOf(M::kLfoLevel + 1),       // 79
+    cellOf(M::kLfoLevel + 2),       // 80
+    cellOf(M::kLfoLevel + 3),       // 81
+    cellOf(Id::SpectrumMorph),      // 82 "Morph"
+    cellOf(Id::Crossfade),          // 83 "XFade"
+};
+
 constexpr int levelTargetOf(int cell) {
     for (int i = 0; i < M::kLevelTargets; ++i) {
         if (kLevelTargetCells[i] == cell) return i;
     }
-    return -1;  // not a level cell: fails the compile-time build below
-}
-template <class C>
-constexpr ModDestinationRow level(C cell) {
-    const int target = levelTargetOf(cellOf(cell));
-    return {ModTargetKind::Level, cellOf(cell), cellOf(M::kLevelAccumulator + target), false,
-            false};
-}
-constexpr ModDestinationRow amountOfSlot(int slot) {
-    return {ModTargetKind::Amount, cellOf(modAmountId(slot)), cellOf(M::kDummy), false, false};
-}
-constexpr ModDestinationRow noDestination(bool relative) {
-    return {ModTargetKind::None, cellOf(M::kDummy), cellOf(M::kDummy), false, relative};
+    return -1;  // not a level cell: fails the compile-time check below
 }
 
-constexpr std::array<ModDestinationRow, ModRouting::kDestinations> kDestinationRows = {
-    pitch(M::kGlobalPitch),      // 0 "Pitch"
-    pitch(M::kOscPitch + 0),     // 1 oscillator 1 "Pitch"
-    add(Id::Osc1WaveMod),        // 2 "WM 1"
-    pitch(M::kOscPitch + 1),     // 3 oscillator 2 "Pitch"
-    add(Id::Osc2WaveMod),        // 4 "WM 2"
-    add(Id::Osc2FmIndex),        // 5 "FM 2"
-    pitch(M::kOscPitch + 2),     // 6 oscillator 3 "Pitch"
-    add(Id::Osc3FmIndex),        // 7 "FM 3"
-    level(Id::MixerLevel1),      // 8 "Input 1 level"
-    level(Id::MixerLevel2),      // 9
-    level(Id::MixerLevel3),      // 10
-    level(Id::MixerLevel4),      // 11
-    level(Id::MixerLevel5),      // 12
-    cutoff(Id::Filter1Cutoff),   // 13 "Cutoff 1"
-    add(Id::Filter1Reso),        // 14 "Reso 1"
-    add(Id::Filter1Shift),       // 15 "Shift 1"
-    level(Id::Filter1Drive),     // 16 "Drive 1"
-    level(Id::ShaperLevel),      // 17 "SH lvl"
-    level(Id::WaveDelayLevel),   // 18 "WD lvl"
-    pitch(M::kWaveDelayPitch),   // 19 "WD pitch"
-    add(Id::WaveDelayCutoff),    // 20 "WD cut"
-    add(Id::WaveDelayFeedback),  // 21 "WD reso"
-    level(Id::Volume),           // 22 "Volume"
-    add(Id::Pan),                // 23 "Pan"
-    add(M::kAllTimes),           // 24 "EG 1..4 all times"
-    add(M::kEgTime + 0),         // 25 "EG1time"
-    add(M::kEgSustain + 0),      // 26 "EG1 S"
-    add(M::kEgTime + 1),         // 27 EG 2 "All times"
-    add(M::kEgSustain + 1),      // 28 "EG2 S"
-    pitch(M::kLfoRate + 0),      // 29 "LFO 1 rate"
-    pitch(M::kLfoRate + 1),      // 30 "LFO 2 rate"
-    cutoff(Id::Formant1Freq),    // 31 "FF Frq1"
-    cutoff(Id::Formant2Freq),    // 32
-    cutoff(Id::Formant3Freq),    // 33
-    add(Id::Formant1Reso),       // 34 "FF Res1"
-    add(Id::Formant2Reso),       // 35
-    add(Id::Formant3Reso),       // 36
-    level(Id::Formant1Level),    // 37 "FF Lvl1"
-    level(Id::Formant2Level),    // 38
-    level(Id::Formant3Level),    // 39
-    add(Id::FormantDepth),       // 40 "FFDepth"
-    cutoff(Id::Filter2Cutoff),   // 41 "Cutoff 2"
-    add(Id::Filter2Reso),        // 42 "Reso 2"
-    add(Id::Filter2Shift),       // 43 "Shift 2"
-    level(Id::Filter2Drive),     // 44 "Drive 2"
-    amountOfSlot(11),            // 45 "Amnt 11"
-    amountOfSlot(12),            // 46
-    amountOfSlot(13),            // 47
-    amountOfSlot(14),            // 48
-    amountOfSlot(15),            // 49
-    amountOfSlot(16),            // 50
-    amountOfSlot(17),            // 51
-    amountOfSlot(18),            // 52
-    amountOfSlot(19),            // 53
-    amountOfSlot(20),            // 54 "Amnt 20"
-    pitch(M::kSpectrumPitch),    // 55 "Pitch S"
-    add(Id::SpectrumDetune),     // 56 "Detune"
-    add(Id::SpectrumAmount),     // 57 "Spectrum"
-    add(M::kEgAttack + 0),       // 58 "EG1 A"
-    add(M::kEgDecay + 0),        // 59 "EG1 D"
-    add(M::kEgRelease + 0),      // 60 "EG1 R"
-    add(M::kEgAttack + 1),       // 61 "EG2 A"
-    add(M::kEgDecay + 1),        // 62 "EG2 D"
-    add(M::kEgRelease + 1),      // 63 "EG2 R"
-    add(M::kEgTime + 2),         // 64 EG 3 "All times"
-    add(M::kEgAttack + 2),       // 65 "EG3 A"
-    add(M::kEgDecay + 2),        // 66 "EG3 D"
-    add(M::kEgSustain + 2),      // 67 "EG3 S"
-    add(M::kEgRelease + 2),      // 68 "EG3 R"
-    add(M::kEgTime + 3),         // 69 EG 4 "All times"
-    add(M::kEgAttack + 3),       // 70 "EG4 A"
-    add(M::kEgDecay + 3),        // 71 "EG4 D"
-    add(M::kEgSustain + 3),      // 72 "EG4 S"
-    add(M::kEgRelease + 3),      // 73 "EG4 R"
-    pitch(M::kLfoRate + 2),      // 74 "LFO 3 rate"
-    pitch(M::kLfoRate + 3),      // 75 "LFO 4 rate"
-    noDestination(true),         // 76: no menu item
-    level(Id::Overdrive),        // 77 "Overdrive"
-    level(M::kLfoLevel + 0),     // 78 "LFO 1 level"
-    level(M::kLfoLevel + 1),     // 79
-    level(M::kLfoLevel + 2),     // 80
-    level(M::kLfoLevel + 3),     // 81
-    add(Id::SpectrumMorph),      // 82 "Morph"
-    add(Id::Crossfade),          // 83 "XFade"
-};
+constexpr ModDestinationRow destinationRow(ModDestinationKind kind, Index cell) {
+    const Index none = cellOf(M::kDummy);
+    switch (kind) {
+        case ModDestinationKind::None:
+            return {ModTargetKind::None, none, none, false, false};
+        case ModDestinationKind::Pitch:
+            return {ModTargetKind::Additive, cell, none, false, true};
+        case ModDestinationKind::Cutoff:
+            return {ModTargetKind::Additive, cell, none, true, false};
+        case ModDestinationKind::Level:
+            return {ModTargetKind::Level, cell, cellOf(M::kLevelAccumulator + levelTargetOf(cell)),
+                    false, false};
+        case ModDestinationKind::SlotAmount:
+            return {ModTargetKind::Amount, cell, none, false, false};
+        case ModDestinationKind::FmIndex:
+        case ModDestinationKind::Shift:
+        case ModDestinationKind::EnvelopeTime:
+        case ModDestinationKind::SpectrumAmount:
+        case ModDestinationKind::Plain:
+            break;
+    }
+    return {ModTargetKind::Additive, cell, none, false, false};
+}
+
+using DestinationRows = std::array<ModDestinationRow, ModRouting::kDestinations>;
+
+constexpr DestinationRows buildDestinationRows() {
+    DestinationRows rows{};
+    for (int d = 0; d < ModRouting::kDestinations; ++d) {
+        rows[d] = destinationRow(modDestinationKind(d), kDestinationCells[d]);
+    }
+    return rows;
+}
+
+constexpr DestinationRows kDestinationRows = buildDestinationRows();
 
 // ---- The rules -----------------------------------------------------------------------
 
@@ -255,6 +268,22 @@ constexpr bool levelRowsMatchTheirAccumulators() {
 }
 static_assert(levelRowsMatchTheirAccumulators());
 
+// Only the destinations without a kind write the dummy cell, and the slot
+// amount destinations write the amounts of slots 11..20, in order.
+constexpr bool destinationCellsMatchTheirKinds() {
+    int slot = 11;
+    for (int d = 0; d < ModRouting::kDestinations; ++d) {
+        const ModDestinationKind kind = modDestinationKind(d);
+        if ((kind == ModDestinationKind::None) != (kDestinationCells[d] == M::kDummy)) return false;
+        if (kind == ModDestinationKind::SlotAmount &&
+            kDestinationCells[d] != cellOf(modAmountId(slot++))) {
+            return false;
+        }
+    }
+    return slot == 21;
+}
+static_assert(destinationCellsMatchTheirKinds());
+
 }  // namespace
 
 ModRoute ModRouting::route(int s, int d) {
@@ -267,7 +296,8 @@ const ModSourceRow& ModRouting::source(int s) {
 }
 
 const ModDestinationRow& ModRouting::destination(int d) {
-    static constexpr ModDestinationRow kNone = noDestination(false);
+    static constexpr ModDestinationRow kNone =
+        destinationRow(ModDestinationKind::None, cellOf(M::kDummy));
     return d >= 0 && d < kDestinations ? kDestinationRows[d] : kNone;
 }
 

@@ -1,8 +1,8 @@
 // ModRouting: for every (source, destination) pair of the modulation matrix
 // (sources: list 110, destinations: list 120) the cell the slot reads, the
 // cell it adds to, the cell it multiplies and its bias. The table is built at
-// compile time from two tables of data, one row per source and one per
-// destination, and these rules:
+// compile time from a row per source, the cell of each destination and the
+// destinations' shared kinds (ModDestinationKind), by these rules:
 // - sources read their cell; cutoff and formant-frequency destinations read
 //   the smoothed copies of key, pitch and velocity; pitch and rate
 //   destinations read envelopes as level - sustain;
@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "engine/modulation/mod_cells.h"
+#include "params/mod_destination.h"
 
 namespace orlo {
 
@@ -66,8 +67,8 @@ struct ModRoute {
 
 class ModRouting {
   public:
-    static constexpr int kSources = 21;       // list 110 values 0..20
-    static constexpr int kDestinations = 84;  // list 120 values 0..83
+    static constexpr int kSources = 21;                         // list 110 values 0..20
+    static constexpr int kDestinations = kModDestinationCount;  // list 120 values 0..83
 
     // The route of a pair; pairs outside the lists are inactive.
     static ModRoute route(int source, int destination);
