@@ -179,6 +179,14 @@ TEST_F(SurfaceTest, BlitsTakeOnlyWhatTheSourceHolds) {
     EXPECT_EQ(pixel(surface.backBuffer(), 1, 1), (Rgb{255, 255, 255}));
 }
 
+TEST_F(SurfaceTest, MissingPicturesDrawNothing) {
+    const SkinBitmap empty;
+    surface.blit(BlitMode::Copy, {0, 0, 8, 8}, empty, 0, 0, 0);
+    surface.blend32({0, 0, 8, 8}, empty, 0, 0, 0);
+    surface.tint8({0, 0, 8, 8}, empty, empty, 0, 0);
+    EXPECT_EQ(changedPixels(), 0);
+}
+
 TEST_F(SurfaceTest, PointsAndFillsRespectTheClip) {
     surface.setClip({4, 4, 8, 8});
     surface.setPen(rgb(255, 255, 255));
