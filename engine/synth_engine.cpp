@@ -54,7 +54,15 @@ int wholeNumber(float v, int lo, int hi) {
     return std::clamp(cellNumber(v), lo, hi);
 }
 
+// What a part number outside the parts reads: no voices, every module off,
+// every value and meter 0. Never written.
+const Part kBlankPart{};
+
 }  // namespace
+
+const Part& SynthEngine::part(int part) const {
+    return validPart(part) ? parts_[part] : kBlankPart;
+}
 
 SynthEngine::SynthEngine(const EngineConfig& config)
     : pool_(parts_), processor_(config.sampleRate), sampleRate_(config.sampleRate) {
@@ -255,9 +263,13 @@ void SynthEngine::applyPartSetting(int part, int setting, float v) {
         case PartSetting::Voices: {
             const int voices = wholeNumber(v, 0, kVoices);
             if (voices == m.number(PartSetting::Voices)) break;
+            // The partition changes which slots every part owns: the whole
+            // engine is held while it is rebuilt.
+            beginChange(kAllParts);
             m.values[setting] = static_cast<float>(voices);
             allVoicesOff(-1);
             partitionVoices();
+            endChange(kAllParts);
             break;
         }
         default:
@@ -359,7 +371,7 @@ void SynthEngine::clearPartVoices(int part) {
 // ---- Controllers ------------------------------------------------------------------
 
 void SynthEngine::pitchBend(int part, int lsb, int msb) {
-    if (!validPart(part)) return;
+    if (!validPart(part) || held(part)) return;
     const float normalised = static_cast<float>(std::clamp(lsb, 0, 127)) / 16384.0f +
                              static_cast<float>(std::clamp(msb, 0, 127)) / 128.0f;
     // The wheel cell runs -1..1 with the centre at 0 (stored range 0..128).
@@ -367,7 +379,7 @@ void SynthEngine::pitchBend(int part, int lsb, int msb) {
 }
 
 void SynthEngine::controlChange(int part, int number, int value) {
-    if (!validPart(part) || number < 0 || number >= 122) return;
+    if (!validPart(part) || held(part) || number < 0 || number >= 122) return;
     const float v = static_cast<float>(std::clamp(value, 0, 127)) / 127.0f;
     if (number == 1) moveController(part, ParamId::ModWheel, v, v);
     const auto& cells = master_.current;
@@ -390,7 +402,7 @@ void SynthEngine::moveController(int part, ParamId id, float normalised, float c
 
 bool SynthEngine::rendered(int slot) const {
     const int owner = pool_.voice(slot).owner;
-    return validPart(owner) && pool_.partActive(owner) && !reloading(owner);
+    return validPart(owner) && pool_.partActive(owner) && !held(owner);
 }
 
 void SynthEngine::controlBlock() {
@@ -400,7 +412,7 @@ void SynthEngine::controlBlock() {
     master_.smooth();
     const float c = master_.smoothing();
     for (int p = 0; p < kParts; ++p) {
-        if (pool_.partActive(p)) smoothPart(parts_[p], c);
+        if (pool_.partActive(p) && !held(p)) smoothPart(parts_[p], c);
     }
     for (int s = 0; s < pool_.voiceCount(); ++s) {
         if (rendered(s)) processor_.controlBlock(pool_.voice(s), parts_[pool_.voice(s).owner]);
@@ -436,7 +448,15 @@ void SynthEngine::renderBlock(float* out) {
         if (rendered(s)) processor_.render(pool_.voice(s), parts_[pool_.voice(s).owner]);
     }
     for (Part& part : parts_) part.interpolateDividedFrames();
-    output_.render(parts_, pool_.activeParts(), master_, out);
+    std::array<bool, kParts> audible = pool_.activeParts();
+    for (int p = 0; p < kParts; ++p) audible[p] = audible[p] && !held(p);
+    output_.render(parts_, audible, master_, out);
+}
+
+void SynthEngine::skipBlock(float* out) {
+    blockCounter_.store(blockCounter_.load(std::memory_order_relaxed) + 1,
+                        std::memory_order_relaxed);
+    std::fill_n(out, kBlockSamples, 0.0f);
 }
 
 }  // namespace orlo

@@ -23,13 +23,14 @@
 #include "engine/voice/voice_pool.h"
 #include "engine/voice/voice_processor.h"
 #include "engine/dsp/engine_config.h"
+#include "engine/structure_guard.h"
 #include "params/engine_sink.h"
 
 namespace orlo {
 
 class SynthEngine : public EngineSink {
   public:
-    static constexpr int kParts = 16;
+    static constexpr int kParts = kPartCount;
     static constexpr int kVoices = 64;
     static constexpr int kChannels = 16;  // channel c of a frame goes to the host's output c
     static constexpr int kBlockFrames = static_cast<int>(kBlockSize);
@@ -67,24 +68,47 @@ class SynthEngine : public EngineSink {
     // Zeroes the voices of part (every voice for -1) and the part's targets of
     // ids 0..63, before a new program is applied.
     void clearPartVoices(int part);
-    // Reload flag of a part: while set, the part's voices are skipped.
-    void setReloading(int part, bool on) {
-        reloading_[part & 15].store(on, std::memory_order_release);
-    }
-    bool reloading(int part) const { return reloading_[part & 15].load(std::memory_order_acquire); }
-    void setPartSuspended(int part, bool on) { setReloading(part, on); }
+
+    // ---- Structural changes [any thread] ----
+    static constexpr int kAllParts = StructureGuard::kAllParts;
+    // Holds part (kAllParts: the whole engine) out of the audio work while the
+    // caller rebuilds it: a program load, the voice partition, a project.
+    // Waits for a sub-block in progress on another thread; every begin needs
+    // one end. While held, the part's voices, effects and notes are skipped.
+    void beginChange(int part) { guard_.begin(part); }
+    void endChange(int part) { guard_.end(part); }
+    bool held(int part) const { return guard_.held(part); }
 
     // ---- Note and controller events [audio thread]; MIDI numbers 0..127 ----
-    void noteOn(int part, int key, int velocity) { pool_.noteOn(part, key, velocity); }
-    void noteOff(int part, int key, int velocity) { pool_.noteOff(part, key, velocity); }
-    void polyPressure(int part, int key, int value) { pool_.polyPressure(part, key, value); }
-    void channelPressure(int part, int value) { pool_.channelPressure(part, value); }
-    void sustainPedal(int part, bool down) { pool_.sustainPedal(part, down); }
-    void allNotesOff() { pool_.allNotesOff(); }
-    void soundOff(int part) { pool_.soundOff(part); }
-    void prefadeVoice(int slot, bool conditional) { pool_.prefade(slot, conditional); }
+    // Events for a held part are dropped: its voices are being rebuilt.
+    void noteOn(int part, int key, int velocity) {
+        if (!held(part)) pool_.noteOn(part, key, velocity);
+    }
+    void noteOff(int part, int key, int velocity) {
+        if (!held(part)) pool_.noteOff(part, key, velocity);
+    }
+    void polyPressure(int part, int key, int value) {
+        if (!held(part)) pool_.polyPressure(part, key, value);
+    }
+    void channelPressure(int part, int value) {
+        if (!held(part)) pool_.channelPressure(part, value);
+    }
+    void sustainPedal(int part, bool down) {
+        if (!held(part)) pool_.sustainPedal(part, down);
+    }
+    void allNotesOff() {
+        if (!guard_.allHeld()) pool_.allNotesOff();
+    }
+    void soundOff(int part) {
+        if (!held(part)) pool_.soundOff(part);
+    }
+    void prefadeVoice(int slot, bool conditional) {
+        if (!slotHeld(slot)) pool_.prefade(slot, conditional);
+    }
     // Releases one slot ahead of the note that will steal it.
-    void releaseVoice(int slot) { pool_.release(slot); }
+    void releaseVoice(int slot) {
+        if (!slotHeld(slot)) pool_.release(slot);
+    }
     // Pitch wheel from its two data bytes (centre msb 64, lsb 0).
     void pitchBend(int part, int lsb, int msb);
     // Controllers below 122: 1 moves the modulation wheel, the numbers held
@@ -108,6 +132,17 @@ class SynthEngine : public EngineSink {
     void restartMidiSyncedLfos();
 
     // ---- Audio cycle [audio thread] ----
+    // Brackets the audio work of one sub-block (MIDI dispatch, sequencers,
+    // control step, render); every enterBlock needs one leaveBlock. Answers
+    // false while the whole engine is held: the caller then dispatches
+    // nothing and renders the sub-block with skipBlock.
+    bool enterBlock() {
+        guard_.enterBlock();
+        return !guard_.allHeld();
+    }
+    void leaveBlock() { guard_.leaveBlock(); }
+    // A silent sub-block that still counts, so MIDI and sequencer timing hold.
+    void skipBlock(float* out);
     // Per-sub-block control step: smoothing, voice control, meters.
     void controlBlock();
     // Renders one sub-block: 32 frames x 16 interleaved channels.
@@ -127,15 +162,17 @@ class SynthEngine : public EngineSink {
     // ---- State [any thread] ----
     int64_t blockCounter() const { return blockCounter_.load(std::memory_order_relaxed); }
     int voiceCount() const { return pool_.voiceCount(); }
-    bool partActive(int part) const { return pool_.partActive(part & 15); }
-    int partVoices(int part) const { return parts_[part & 15].mixer.number(PartSetting::Voices); }
-    ModuleMask moduleMask(int part) const { return parts_[part & 15].mask(); }
+    // Parts outside 0..kParts - 1 answer as a blank part: inactive, no
+    // voices, every module off, meters at 0, every value 0.
+    bool partActive(int part) const { return pool_.partActive(part); }
+    int partVoices(int part) const { return this->part(part).mixer.number(PartSetting::Voices); }
+    ModuleMask moduleMask(int part) const { return this->part(part).mask(); }
     // A part meter or a master meter (0 left, 1 right) on the display scale 0..1.
     float partMeter(int part, PartMeter which) const {
-        return parts_[part & 15].meter(which).display();
+        return this->part(part).meter(which).display();
     }
     float masterMeter(int side) const { return output_.masterMeter(side).display(); }
-    const Part& part(int part) const { return parts_[part & 15]; }
+    const Part& part(int part) const;
     const MasterParams& master() const { return master_; }
     const Voice& voice(int slot) const { return pool_.voice(slot & 63); }
     unsigned sampleRate() const { return sampleRate_.load(std::memory_order_relaxed); }
@@ -152,6 +189,9 @@ class SynthEngine : public EngineSink {
 
     void resetPart(int p);
     bool rendered(int slot) const;
+    bool slotHeld(int slot) const {
+        return slot >= 0 && slot < kVoices && held(pool_.voice(slot).owner);
+    }
     void smoothPart(Part& part, float c);
     // Pitch sums of the part's oscillators, wave delay and spectrum oscillator.
     void updatePitchSums(Part& part) { PartPitch::update(part.params); }
@@ -178,7 +218,7 @@ class SynthEngine : public EngineSink {
     std::atomic<unsigned> sampleRate_;
     std::atomic<EngineListener*> listener_{nullptr};
     std::atomic<int64_t> blockCounter_{0};
-    std::array<std::atomic<bool>, kParts> reloading_{};
+    StructureGuard guard_;
 };
 
 }  // namespace orlo

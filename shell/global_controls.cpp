@@ -156,11 +156,11 @@ void SynthPlugin::storeProgram() {
 
 void SynthPlugin::selectCurrentPartProgram(int bank, int program) {
     const int part = programStore_.currentPart();
-    engine_.setReloading(part, true);
+    engine_.beginChange(part);
     programStore_.loadAndSelect(part, bank, program);
     setProgram(programStore_.partProgram(part));
     programStore_.buildCurrentPartProgramMenu();
-    engine_.setReloading(part, false);
+    engine_.endChange(part);
     refreshEditor();
     setMidiProgramChanged(part);
     updateDisplay();

@@ -66,7 +66,7 @@ void SynthPlugin::setPartValue(int part, ValueSpace space, int index, float valu
 void SynthPlugin::setProgram(int32_t program) {
     if (program < 0 || program >= kNumPrograms) return;
     const int part = programStore_.currentPart();
-    engine_.setReloading(part, true);
+    engine_.beginChange(part);
     EffectBase::setProgram(program);
     programStore_.changeCurrentProgram(program);
     silencePart(part);
@@ -75,7 +75,7 @@ void SynthPlugin::setProgram(int32_t program) {
     // path; the editor then shows every value again.
     parameters_.applyProgram(part, false);
     refreshEditor();
-    engine_.setReloading(part, false);
+    engine_.endChange(part);
 }
 
 void SynthPlugin::setProgramName(const char* name) {
@@ -111,19 +111,19 @@ int32_t SynthPlugin::getCurrentMidiProgram(int32_t channel, vst2::MidiProgramNam
 }
 
 void SynthPlugin::applyPart(int part) {
-    engine_.setReloading(part, true);
+    engine_.beginChange(part);
     parameters_.applyProgram(part, true);
     engine_.allVoicesOff(part);
-    engine_.setReloading(part, false);
+    engine_.endChange(part);
 }
 
 void SynthPlugin::partProgramChange(int part, int program) {
     if (part < 0 || part >= kParts) return;
-    engine_.setReloading(part, true);
+    engine_.beginChange(part);
     programStore_.loadAndSelect(part, programStore_.partBank(programStore_.currentPart()), program);
     applyPart(part);
     if (part == programStore_.currentPart()) refreshEditor();
-    engine_.setReloading(part, false);
+    engine_.endChange(part);
 }
 
 void SynthPlugin::silencePart(int part) {
@@ -159,10 +159,10 @@ void SynthPlugin::midiProgramChange(int part, int program) {
         loadMidiProgram(part, program);
         return;
     }
-    // The flag goes up before the change is queued: the loader clears it when
-    // done, and a clear must never come before the set.
-    engine_.setReloading(part, true);
-    if (!programLoader_->post(part, program)) engine_.setReloading(part, false);
+    // The part is held before the change is queued; the loader ends the hold
+    // when the program is in (see the constructor), never before it began.
+    engine_.beginChange(part);
+    if (!programLoader_->post(part, program)) engine_.endChange(part);
 }
 
 void SynthPlugin::loadMidiProgram(int part, int program) {

@@ -57,7 +57,7 @@ bool SynthPlugin::openProjectImage(std::span<const std::uint8_t> bytes, std::str
         return false;
     }
 
-    for (int part = 0; part < kParts; ++part) engine_.setReloading(part, true);
+    engine_.beginChange(SynthEngine::kAllParts);
     if (controllerMap_) controllerMap_->releaseAllVoices();
     project->applyTo(programStore_);
     sequencerStore_->applySection(section);
@@ -69,6 +69,7 @@ bool SynthPlugin::openProjectImage(std::span<const std::uint8_t> bytes, std::str
         setMidiProgramChanged(part);
     }
     EffectBase::setProgram(programStore_.partProgram(programStore_.currentPart()));
+    engine_.endChange(SynthEngine::kAllParts);
     if (editor_) programStore_.buildMenus();
     refreshEditor();
     updateDisplay();
@@ -95,15 +96,15 @@ bool SynthPlugin::saveProjectFile(const std::string& path) {
     std::array<bool, kParts> hadProgram{};
     for (int part = 0; part < kParts; ++part) {
         hadProgram[part] = programStore_.partProgram(part) != ProgramStore::kNone;
-        engine_.setReloading(part, true);
     }
+    engine_.beginChange(SynthEngine::kAllParts);
     ProjectFile::moveIntoSongBank(programStore_);
     for (int part = 0; part < kParts; ++part) {
         // Only a part that had no program gets a new sound (the cleared one).
         if (!hadProgram[part]) applyPart(part);
-        engine_.setReloading(part, false);
         setMidiProgramChanged(part);
     }
+    engine_.endChange(SynthEngine::kAllParts);
     EffectBase::setProgram(programStore_.partProgram(programStore_.currentPart()));
     if (editor_) programStore_.buildMenus();
     refreshEditor();
@@ -146,7 +147,7 @@ std::vector<std::uint8_t> SynthPlugin::programEntry() const {
 bool SynthPlugin::setProgramEntry(std::span<const std::uint8_t> entry) {
     if (entry.size() != kProgramEntrySize) return false;
     const int part = programStore_.currentPart();
-    engine_.setReloading(part, true);
+    engine_.beginChange(part);
     readProgramEntry(entry.data(), programStore_.currentProgram(part));
     const int program = programStore_.partProgram(part);
     if (program != ProgramStore::kNone) {
@@ -155,6 +156,7 @@ bool SynthPlugin::setProgramEntry(std::span<const std::uint8_t> entry) {
     }
     engine_.soundOff(part);  // applyPart clears the audio state
     applyPart(part);
+    engine_.endChange(part);
     refreshEditor();
     setMidiProgramChanged(part);
     return true;

@@ -62,7 +62,10 @@ SynthPlugin::SynthPlugin(vst2::HostCallback host)
     setFileDialog(std::make_unique<platform::SystemFileDialog>());
     try {
         programLoader_ = std::make_unique<ProgramLoader>(
-            [this](int part, int program) { loadMidiProgram(part, program); });
+            [this](int part, int program) {
+                loadMidiProgram(part, program);
+                engine_.endChange(part);  // the hold midiProgramChange began
+            });
     } catch (const std::exception&) {
         // No thread to be had: MIDI program changes load in place.
     }
@@ -192,21 +195,30 @@ void SynthPlugin::processReplacing(float** inputs, float** outputs, int32_t fram
 }
 
 void SynthPlugin::serveAudioCall(float** outputs, int32_t frames) {
-    if (inRender_.exchange(true, std::memory_order_acquire)) return;
-    frames = std::max<int32_t>(frames, 0);
     // An offline render may take longer than real time: it is never silenced.
-    offline_ = currentProcessLevel() == vst2::kVstProcessLevelOffline;
-    cpuMeter_.beginCall();
+    driver_.serve(outputs, frames, currentProcessLevel() == vst2::kVstProcessLevelOffline);
+}
+
+void SynthPlugin::beginAudioCall(int frames) {
+    offline_ = driver_.offline();
     followHostTransport(frames);
-    // Calls longer than the render buffer are served in pieces that fit it.
-    int offset = 0;
-    do {
-        if (offset > 0) cpuMeter_.beginCall();
-        const int piece = std::min(frames - offset, kRenderFrames);
-        cpuMeter_.endCall(servePiece(outputs, offset, piece));
-        offset += piece;
-    } while (offset < frames);
-    inRender_.store(false, std::memory_order_release);
+}
+
+// One sub-block, in order: sequencer start, MIDI events due, sequencer
+// steps, the engine's control step and render. While the whole engine is
+// held for a structural change the sub-block is silent and events wait.
+void SynthPlugin::renderSubBlock(float* out) {
+    if (!engine_.enterBlock()) {
+        engine_.skipBlock(out);
+        engine_.leaveBlock();
+        return;
+    }
+    startSequencersIfDue();
+    if (controllerMap_) controllerMap_->blockStep();
+    if (sequencerStore_) sequencerStore_->blockStep();
+    engine_.controlBlock();
+    engine_.renderBlock(out);
+    engine_.leaveBlock();
 }
 
 void SynthPlugin::followHostTransport(int32_t frames) {
@@ -237,60 +249,12 @@ void SynthPlugin::followTempo(double beatsPerMinute) {
     engine_.setTempo(beatsPerMinute);  // tempo-synced effect delays
 }
 
-int SynthPlugin::servePiece(float** outputs, int offset, int frames) {
-    const int carried = carryCount_;
-    carryAtCallStart_ = carried;
-    if (frames < carried) {
-        copyFrames(carryBuffer_.data(), frames, outputs, offset);
-        std::copy(carryBuffer_.begin() + frames * kNumOutputs,
-                  carryBuffer_.begin() + carried * kNumOutputs, carryBuffer_.begin());
-        carryCount_ = carried - frames;
-        return 0;
-    }
-    const int fresh = frames - carried;
-    const int remainder = fresh % static_cast<int>(kBlockSize);
-    const int kept = remainder > 0 ? static_cast<int>(kBlockSize) - remainder : 0;
-    const int rendered = fresh + kept;
-    render(rendered);
-    copyFrames(carryBuffer_.data(), carried, outputs, offset);
-    copyFrames(renderBuffer_.data(), fresh, outputs, offset + carried);
-    std::copy(renderBuffer_.begin() + fresh * kNumOutputs,
-              renderBuffer_.begin() + rendered * kNumOutputs, carryBuffer_.begin());
-    carryCount_ = kept;
-    return rendered;
-}
-
-void SynthPlugin::render(int frames) {
-    const int blocks = frames / static_cast<int>(kBlockSize);
-    for (int block = 0; block < blocks; ++block) {
-        startSequencersIfDue();
-        if (controllerMap_) controllerMap_->blockStep();
-        if (sequencerStore_) sequencerStore_->blockStep();
-        engine_.controlBlock();
-        engine_.renderBlock(renderBuffer_.data() + block * SynthEngine::kBlockSamples);
-        if (!offline_ && cpuMeter_.overrunCheck(frames)) {
-            std::fill_n(renderBuffer_.begin(), frames * kNumOutputs, 0.0f);
-            return;
-        }
-    }
-}
-
 void SynthPlugin::startSequencersIfDue() {
     if (!sequencerStartPending_ || sequencerStartBlock_ < 0 ||
         sequencerStartBlock_ > engine_.blockCounter())
         return;
     sequencerStartPending_ = false;
     if (sequencerStore_) sequencerStore_->start();
-}
-
-void SynthPlugin::copyFrames(const float* source, int frames, float** outputs, int offset) {
-    if (!outputs) return;
-    for (int frame = 0; frame < frames; ++frame) {
-        for (int channel = 0; channel < kNumOutputs; ++channel) {
-            if (outputs[channel]) outputs[channel][offset + frame] = *source;
-            ++source;
-        }
-    }
 }
 
 }  // namespace orlo

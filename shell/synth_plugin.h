@@ -19,6 +19,7 @@
 #include "performance/midi_host.h"
 #include "platform/vst2/effect_base.h"
 #include "shell/bar_position.h"
+#include "shell/audio_driver.h"
 #include "shell/cpu_load_meter.h"
 #include "shell/name_prompt_source.h"
 #include "shell/program_loader.h"
@@ -32,13 +33,16 @@ class SequencerStore;
 class SynthEditor;
 struct SongTable;
 
-class SynthPlugin : public vst2::EffectBase, private EngineListener, private MidiHost {
+class SynthPlugin : public vst2::EffectBase,
+                    private EngineListener,
+                    private MidiHost,
+                    private AudioDriver::Client {
   public:
     static constexpr int32_t kNumPrograms = 128;
     static constexpr int32_t kNumParams = 1024;
     static constexpr int32_t kNumOutputs = SynthEngine::kChannels;
     static constexpr int32_t kUniqueId = vst2::fourCharCode('P', 'L', 'N', 'O');
-    static constexpr int kRenderFrames = 32768;  // longest piece rendered at once
+    static constexpr int kRenderFrames = AudioDriver::kRenderFrames;
     static constexpr int kParts = SynthEngine::kParts;
     // Host time information the driver asks for: PPQ position, bars and time
     // signature valid, plus the transport-playing bit.
@@ -128,13 +132,13 @@ class SynthPlugin : public vst2::EffectBase, private EngineListener, private Mid
     SequencerStore* sequencerStore() { return sequencerStore_.get(); }
     SongTable* songTable() { return songTable_.get(); }
     NamePromptSource& namePromptSource() { return namePrompt_; }
-    CpuLoadMeter& cpuLoadMeter() { return cpuMeter_; }
+    CpuLoadMeter& cpuLoadMeter() { return driver_.cpuLoadMeter(); }
     void setMidiProgramChanged(int part) { midiProgramChanged_[part].store(true); }
 
     // Driver state, for tests and the display.
     bool sequencerStartPending() const { return sequencerStartPending_; }
     int64_t sequencerStartBlock() const { return sequencerStartBlock_; }
-    int carryCount() const { return carryCount_; }
+    int carryCount() const { return driver_.carryCount(); }
 
     // [ui thread] Returns once the MIDI program changes received so far are loaded.
     void waitForProgramLoads() const {
@@ -176,14 +180,14 @@ class SynthPlugin : public vst2::EffectBase, private EngineListener, private Mid
     std::vector<std::uint8_t> programEntry() const;
     bool setProgramEntry(std::span<const std::uint8_t> entry);
 
+    // AudioDriver::Client [audio thread]
+    void beginAudioCall(int frames) override;
+    void renderSubBlock(float* out) override;
     void serveAudioCall(float** outputs, int32_t frames);
     void followHostTransport(int32_t frames);
     // The sequencers and the engine's tempo-synced delays follow one tempo.
     void followTempo(double beatsPerMinute);
-    int servePiece(float** outputs, int offset, int frames);
-    void render(int frames);
     void startSequencersIfDue();
-    static void copyFrames(const float* source, int frames, float** outputs, int offset);
 
     SynthEngine engine_;
     ParameterTable parameters_;
@@ -194,17 +198,12 @@ class SynthPlugin : public vst2::EffectBase, private EngineListener, private Mid
     std::unique_ptr<SongTable> songTable_;
     NamePromptSource namePrompt_;
 
-    std::atomic<bool> inRender_{false};
     bool offline_ = false;  // the current audio call renders offline
     bool sequencerStartPending_ = false;
     int64_t sequencerStartBlock_ = -1;
     vst2::VstTimeInfo* hostTime_ = nullptr;
     std::array<std::atomic<bool>, kParts> midiProgramChanged_{};
-    alignas(64) std::array<float, kRenderFrames * kNumOutputs> renderBuffer_{};
-    int carryAtCallStart_ = 0;
-    int carryCount_ = 0;
-    alignas(64) std::array<float, kBlockSize * kNumOutputs> carryBuffer_{};
-    CpuLoadMeter cpuMeter_;
+    AudioDriver driver_{*this};
     bool running_ = false;
     std::atomic<bool> programChangedByMidi_{false};
     std::vector<std::uint8_t> chunk_;  // what the host's last get-chunk request points at

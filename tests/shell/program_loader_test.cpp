@@ -75,7 +75,7 @@ TEST(MidiProgramChange, ARealTimeCallLeavesTheLoadToTheLoader) {
     sendProgramChange(host, 3, 7);
     pluginOf(host).waitForProgramLoads();
     EXPECT_EQ(pluginOf(host).programStore().partProgram(3), 7);
-    EXPECT_FALSE(pluginOf(host).engine().reloading(3));
+    EXPECT_FALSE(pluginOf(host).engine().held(3));
     EXPECT_TRUE(pluginOf(host).takeProgramChangedByMidi());
 }
 
