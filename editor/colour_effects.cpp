@@ -63,6 +63,9 @@ bool isColourEffect(int mode) {
 }
 
 void applyColourEffect(int mode, const std::uint8_t* in, std::uint8_t* out) {
+    if (!isColourEffect(mode)) {
+        mode = 0;
+    }
     const bool inverse = mode >= 100;
     const int base = inverse ? mode - 100 : mode;
     const std::uint8_t channels[4] = {in[2], in[1], in[0], std::max({in[0], in[1], in[2]})};

@@ -31,7 +31,8 @@ std::optional<int> colourEffectForLabel(std::string_view label);
 
 bool isColourEffect(int mode);
 
-// One pixel through effect `mode`: blue, green, red bytes in `bgr`.
+// One pixel through effect `mode` (an unknown mode copies it): blue, green,
+// red bytes in and out.
 void applyColourEffect(int mode, const std::uint8_t* in, std::uint8_t* out);
 
 // Converts `rect` (clipped to both pictures) of a 24-bit `source` into

@@ -1,6 +1,7 @@
 // Resource blob writer: header, entry table, then each resource 4-byte aligned.
 #include "tools/skin/resource_blob_writer.h"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <span>
