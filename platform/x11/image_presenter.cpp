@@ -38,18 +38,18 @@ std::unique_ptr<ImagePresenter> ImagePresenter::create(XDisplay& display, Visual
     if (visual == nullptr || visual->c_class != TrueColor || width <= 0 || height <= 0) {
         return nullptr;
     }
-    XShmSegmentInfo segment{};
     if (allowSharedMemory && display.hasSharedMemory()) {
-        if (XImage* image = createShared(display, visual, depth, width, height, segment)) {
-            auto presenter =
-                std::unique_ptr<ImagePresenter>(new ImagePresenter(display.get(), image, true));
-            presenter->segment_ = segment;
-            return presenter;
+        // The image keeps a pointer to its segment record: the record must
+        // live as long as the image does.
+        auto segment = std::make_unique<XShmSegmentInfo>();
+        if (XImage* image = createShared(display, visual, depth, width, height, *segment)) {
+            return std::unique_ptr<ImagePresenter>(
+                new ImagePresenter(display.get(), image, std::move(segment)));
         }
     }
     XImage* image = createPlain(display.get(), visual, depth, width, height);
     if (image == nullptr) return nullptr;
-    return std::unique_ptr<ImagePresenter>(new ImagePresenter(display.get(), image, false));
+    return std::unique_ptr<ImagePresenter>(new ImagePresenter(display.get(), image, nullptr));
 }
 
 XImage* ImagePresenter::createShared(XDisplay& display, Visual* visual, int depth, int width,
@@ -105,22 +105,23 @@ XImage* ImagePresenter::createPlain(Display* display, Visual* visual, int depth,
     return image;
 }
 
-ImagePresenter::ImagePresenter(Display* display, XImage* image, bool shared)
+ImagePresenter::ImagePresenter(Display* display, XImage* image,
+                               std::unique_ptr<XShmSegmentInfo> segment)
     : display_(display),
       image_(image),
-      shared_(shared),
+      segment_(std::move(segment)),
       direct_(storesRgbWords(*image)),
       stride_(direct_ ? image->bytes_per_line / 4 : image->width) {
     if (!direct_) staging_.assign(static_cast<std::size_t>(image->width) * image->height, 0);
 }
 
 ImagePresenter::~ImagePresenter() {
-    if (shared_) {
+    if (segment_) {
         XErrorTrap trap(display_);
-        XShmDetach(display_, &segment_);
+        XShmDetach(display_, segment_.get());
         trap.failed();
         XDestroyImage(image_);  // frees the image record only
-        shmdt(segment_.shmaddr);
+        shmdt(segment_->shmaddr);
     } else {
         XDestroyImage(image_);
     }
@@ -145,7 +146,7 @@ void ImagePresenter::send(Drawable drawable, GC gc, const PixelRect& area) {
     if (!direct_) convert(clipped);
     const auto width = static_cast<unsigned>(clipped.width());
     const auto height = static_cast<unsigned>(clipped.height());
-    if (shared_) {
+    if (segment_) {
         XShmPutImage(display_, drawable, gc, image_, clipped.left, clipped.top, clipped.left,
                      clipped.top, width, height, False);
         // The next write into the image must not race the server's read.

@@ -28,7 +28,7 @@ class ImagePresenter {
     ImagePresenter(const ImagePresenter&) = delete;
     ImagePresenter& operator=(const ImagePresenter&) = delete;
 
-    bool usesSharedMemory() const { return shared_; }
+    bool usesSharedMemory() const { return segment_ != nullptr; }
 
     // Where to write the window's pixels: rows of `stride()` words.
     std::uint32_t* pixels() {
@@ -41,7 +41,7 @@ class ImagePresenter {
     void send(Drawable drawable, GC gc, const PixelRect& area);
 
   private:
-    ImagePresenter(Display* display, XImage* image, bool shared);
+    ImagePresenter(Display* display, XImage* image, std::unique_ptr<XShmSegmentInfo> segment);
     static XImage* createShared(XDisplay& display, Visual* visual, int depth, int width, int height,
                                 XShmSegmentInfo& segment);
     static XImage* createPlain(Display* display, Visual* visual, int depth, int width, int height);
@@ -49,9 +49,8 @@ class ImagePresenter {
 
     Display* display_;
     XImage* image_;
-    bool shared_;
-    XShmSegmentInfo segment_{};
-    bool direct_;  // the image stores 0x00RRGGBB words itself
+    std::unique_ptr<XShmSegmentInfo> segment_;  // with shared memory only
+    bool direct_;                               // the image stores 0x00RRGGBB words itself
     int stride_;
     std::vector<std::uint32_t> staging_;  // the words, when the image cannot hold them
 };
