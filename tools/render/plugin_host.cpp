@@ -209,6 +209,10 @@ intptr_t PluginHost::dispatch(int32_t opcode, int32_t index, intptr_t value, voi
     return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
 }
 
+float PluginHost::parameter(int index) {
+    return effect_->getParameter(effect_, index);
+}
+
 intptr_t PluginHost::hostCallback(vst2::AEffect*, int32_t opcode, int32_t, intptr_t, void* ptr,
                                   float) {
     if (active_ == nullptr) {

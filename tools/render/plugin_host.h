@@ -56,6 +56,12 @@ public:
     // effMainsChanged(0), effClose, then unloads the module. Safe to repeat.
     void close();
 
+    // Any other request to the loaded plug-in (editor requests, texts).
+    intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
+                      float opt = 0.0f);
+    // The parameter's value as the plug-in reports it (getParameter).
+    float parameter(int index);
+
 private:
     static intptr_t hostCallback(vst2::AEffect* effect, int32_t opcode, int32_t index,
                                  intptr_t value, void* ptr, float opt);
@@ -66,8 +72,6 @@ private:
     vst2::AEffect* createEffect(void* library, const std::string& name);
     void checkEffect(const vst2::AEffect& effect, const std::string& name) const;
     void allocateBuffers();
-    intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
-                      float opt = 0.0f);
     void unload();
 
     // The host whose plug-in is loaded: requests made while the entry runs come
