@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/engine_tables.h"
 #include "host/settings_store.h"
 #include "platform/paths.h"
 #include "shell/synth_plugin.h"
@@ -18,6 +19,9 @@ void loadProcessSettings() {
     SettingsStore& settings = settingsStore();
     settings.resetToDefaults(platform::installFolder());
     settings.readFile(platform::settingsFilePath());
+    // The engine's shared tables are built once, for the working rate the
+    // settings hold, before any instance exists.
+    buildEngineTables(EngineConfig{settings.sampleRate()});
 }
 
 void saveProcessSettings() {
