@@ -7,6 +7,7 @@
 
 #include "host/settings_store.h"
 #include "platform/vst2/effect_base.h"
+#include "shell/synth_plugin.h"
 #include "test_host.h"
 
 namespace orlo::test {
@@ -198,14 +199,23 @@ TEST(PluginDispatcher, CloseAnswersOneAndFreesTheInstance) {
     EXPECT_EQ(host.close(), 1);
 }
 
-TEST(PluginDispatcher, SampleRateReachesTheWorkingRate) {
-    TestHost host;
-    host.dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 48000.7f);
-    EXPECT_EQ(settingsStore().sampleRate(), 48000u);
-    host.dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 0.0f);
-    EXPECT_EQ(settingsStore().sampleRate(), 48000u);
-    host.dispatch(vst2::effSetSampleRate, 0, 0, nullptr, 44100.0f);
-    EXPECT_EQ(settingsStore().sampleRate(), 44100u);
+// Both requests that carry a rate take the same path: the working rate, the
+// parameter texts and the engine all follow; a rate that is not one changes
+// nothing.
+TEST(PluginDispatcher, SampleRateReachesTheWorkingRateAndTheEngine) {
+    for (const int32_t opcode : {vst2::effSetSampleRate, vst2::effSetBlockSizeAndSampleRate}) {
+        TestHost host;
+        auto& plugin = *static_cast<SynthPlugin*>(vst2::EffectBase::fromEffect(host.effect()));
+        host.dispatch(opcode, 0, 512, nullptr, 48000.7f);
+        EXPECT_EQ(settingsStore().sampleRate(), 48000u) << opcode;
+        EXPECT_EQ(plugin.engine().sampleRate(), 48000u) << opcode;
+        EXPECT_EQ(plugin.parameters().sampleRate(), 48000u) << opcode;
+        host.dispatch(opcode, 0, 512, nullptr, 0.0f);
+        EXPECT_EQ(settingsStore().sampleRate(), 48000u) << opcode;
+        EXPECT_EQ(plugin.engine().sampleRate(), 48000u) << opcode;
+        host.dispatch(opcode, 0, 512, nullptr, 44100.0f);
+        EXPECT_EQ(plugin.engine().sampleRate(), 44100u) << opcode;
+    }
 }
 
 }  // namespace
