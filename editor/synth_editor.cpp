@@ -49,6 +49,8 @@ bool SynthEditor::open(void* parent) {
         close();
         return false;
     }
+    // Everything is drawn now; refreshes asked for while closed are done.
+    refreshPending_.store(false, std::memory_order_relaxed);
     redrawAll();
     presentChanges();
     idleClock_.start();
@@ -90,7 +92,7 @@ void SynthEditor::mouseUp(const platform::MouseEvent&) {}
 void SynthEditor::mouseMove(const platform::MouseEvent&) {}
 void SynthEditor::wheel(const platform::MouseEvent&, int) {}
 
-bool SynthEditor::keyDown(const platform::KeyEvent&) {
+bool SynthEditor::keyPressed(const platform::KeyEvent&) {
     return false;
 }
 

@@ -68,7 +68,7 @@ class SynthEditor : public vst2::EditorBase,
     void mouseUp(const platform::MouseEvent& event) override;
     void mouseMove(const platform::MouseEvent& event) override;
     void wheel(const platform::MouseEvent& event, int steps) override;
-    bool keyDown(const platform::KeyEvent& event) override;
+    bool keyPressed(const platform::KeyEvent& event) override;
     void exposed(const platform::PixelRect& area) override;
 
     void idleStep();

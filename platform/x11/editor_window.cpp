@@ -264,7 +264,7 @@ void EditorWindow::Native::keyPressed(XKeyEvent event, WindowListener& listener)
     key.virtualKey = virtualKeyFor(key.keySym);
     key.character = length == 1 ? static_cast<unsigned char>(text[0]) : 0;
     key.flags = flagsOf(event.state);
-    listener.keyDown(key);
+    listener.keyPressed(key);
 }
 
 }  // namespace orlo::platform

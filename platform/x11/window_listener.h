@@ -49,7 +49,7 @@ class WindowListener {
     virtual void wheel(const MouseEvent& event, int steps) = 0;
     // A key pressed while the window has the keyboard focus; releases are not
     // reported. Answers whether the key was used.
-    virtual bool keyDown(const KeyEvent& event) = 0;
+    virtual bool keyPressed(const KeyEvent& event) = 0;
     // The picture area the window lost and must be presented again.
     virtual void exposed(const PixelRect& area) = 0;
 };

@@ -115,12 +115,13 @@ TEST_F(EditorHostTest, PlaysAScriptSavesScreenshotsAndPrintsParameters) {
 
 TEST_F(EditorHostTest, CyclingTheEditorLeavesNoWindowsAndNoConnections) {
     ScratchFolder folder;
-    const RunResult run = runHost(folder, {"--close-open", "200"});
+    // The plug-in's own test cycles 200 times; this checks the host's report.
+    const RunResult run = runHost(folder, {"--close-open", "25"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::smatch match;
     ASSERT_TRUE(std::regex_search(
         run.out, match,
-        std::regex("close-open 200: editor windows left ([0-9]+), sockets before ([0-9]+) after "
+        std::regex("close-open 25: editor windows left ([0-9]+), sockets before ([0-9]+) after "
                    "([0-9]+)\n")))
         << run.out;
     EXPECT_EQ(match[1], "0");

@@ -44,7 +44,7 @@ struct RecordingListener : platform::WindowListener {
         wheels.push_back(e);
         wheelSteps.push_back(steps);
     }
-    bool keyDown(const KeyEvent& e) override {
+    bool keyPressed(const KeyEvent& e) override {
         keys.push_back(e);
         return true;
     }

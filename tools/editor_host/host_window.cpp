@@ -142,6 +142,9 @@ void HostWindow::tapKey(const std::string& name) {
 bool HostWindow::closeRequested() {
     bool requested = false;
     XEvent event;
+    while (XCheckWindowEvent(display_, window_, StructureNotifyMask, &event)) {
+        // Nothing to do on map, resize or move; only the queue is kept short.
+    }
     while (XCheckTypedWindowEvent(display_, window_, ClientMessage, &event)) {
         if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_) requested = true;
     }
