@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/values/modulation_params.h"
 #include "engine/synth_engine.h"
+#include "engine/values/modulation_params.h"
 #include "engine/voice/voice_modulation.h"
 
 namespace {
@@ -83,10 +83,10 @@ BENCHMARK(BM_ModulationOfOneVoice);
 // for 64 voices of the busy program, each holding a key.
 void BM_EngineControlStep64Voices(benchmark::State& state) {
     auto engine = std::make_unique<SynthEngine>();
-    for (int p = 0; p < 16; ++p) {
+    for (int p = 0; p < SynthEngine::kParts; ++p) {
         engine->applyPartSetting(p, orlo::toIndex(orlo::PartSetting::Voices), 4);
     }
-    for (int p = 0; p < 16; ++p) {
+    for (int p = 0; p < SynthEngine::kParts; ++p) {
         loadBusyProgram(*engine, p);
         for (int k = 0; k < 4; ++k) engine->noteOn(p, 48 + 7 * k, 100);
     }

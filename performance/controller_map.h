@@ -24,7 +24,7 @@ class SynthEngine;
 class ControllerMap : private HeldKeys {
   public:
     static constexpr int kChannels = 16;
-    static constexpr int kParts = 16;
+    static constexpr int kParts = kPartCount;
     static constexpr int kLookAheadBlocks = 2;
     static constexpr int kNoteActivityPolls = 100;
 

@@ -5,9 +5,6 @@ namespace {
 bool validKey(int key) {
     return key >= 0 && key < KeyboardState::kKeys;
 }
-bool validPart(int part) {
-    return part >= 0 && part < KeyboardState::kParts;
-}
 }  // namespace
 
 KeyboardState::KeyboardState() {

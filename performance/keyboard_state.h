@@ -7,11 +7,13 @@
 #include <atomic>
 #include <cstdint>
 
+#include "params/param_id.h"
+
 namespace orlo {
 
 class KeyboardState {
   public:
-    static constexpr int kParts = 16;
+    static constexpr int kParts = kPartCount;
     static constexpr int kKeys = 128;
     static constexpr int kChannels = 16;
     static constexpr int kNone = -1;
@@ -27,8 +29,11 @@ class KeyboardState {
     void keyDown(int part, int key, int velocity);
     // [audio thread] A key went up: remembered until the next key-down.
     void keyUp(int part, int key);
-    void setSustain(int part, bool down) { parts_[part].sustain = down; }
-    bool sustain(int part) const { return parts_[part].sustain; }
+    // Parts outside 0..kParts - 1 are refused: no change, never sustained.
+    void setSustain(int part, bool down) {
+        if (validPart(part)) parts_[part].sustain = down;
+    }
+    bool sustain(int part) const { return validPart(part) && parts_[part].sustain; }
 
     // [any thread] Queries; keys outside 0..127 are never held.
     KeyState state(int part, int key) const;
@@ -65,6 +70,7 @@ class KeyboardState {
         int lastKey = 0;
         int lastVelocity = 0;
     };
+    static bool validPart(int part) { return part >= 0 && part < kParts; }
     bool counts(const PartKeys& keys, int key, bool remembered) const;
 
     std::array<PartKeys, kParts> parts_;

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "params/menu_table.h"
+#include "params/param_id.h"
 #include "params/program_record.h"
 #include "params/value_store.h"
 #include "params/value_text.h"
@@ -31,11 +32,11 @@ namespace orlo {
 class SequencerStore;
 
 class ProgramStore final : public ValueStore {
-public:
+  public:
     static constexpr std::size_t kMaxNameLength = kProgramNameSize - 1;
     static constexpr int kNone = -1;  // a part without a bank or program
-    // Programs of the song bank that its program menus offer.
-    static constexpr int kSongBankMenuEntries = 16;
+    // Programs of the song bank that its program menus offer: one per part.
+    static constexpr int kSongBankMenuEntries = kPartCount;
 
     // One text of a run-time menu: "%03d " and a 31-character name fit.
     using MenuText = std::array<char, MenuRow::kLabelSize>;
@@ -155,7 +156,7 @@ public:
     // program was stored; on failure nothing changes.
     bool storeProgram();
 
-private:
+  private:
     static bool validPart(int part) { return part >= 0 && part < kPartCount; }
     static bool validProgram(int program) { return program >= 0 && program < kProgramsPerBank; }
     static bool validBank(int bank) { return bank >= 0 && bank < kBankCount; }

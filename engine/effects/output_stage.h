@@ -9,19 +9,20 @@
 #include <array>
 #include <atomic>
 
-#include "engine/effects/master_chorus.h"
-#include "engine/values/master_params.h"
-#include "engine/effects/master_reverb.h"
-#include "engine/voice/part.h"
-#include "engine/effects/part_effects.h"
 #include "engine/dsp/peak_meter.h"
+#include "engine/effects/master_chorus.h"
+#include "engine/effects/master_reverb.h"
+#include "engine/effects/part_effects.h"
 #include "engine/tables/soft_clip_tables.h"
+#include "engine/values/master_params.h"
+#include "engine/voice/part.h"
+#include "params/param_id.h"
 
 namespace orlo {
 
 class OutputStage {
   public:
-    static constexpr int kParts = 16;
+    static constexpr int kParts = kPartCount;
     static constexpr int kPairs = 8;
     static constexpr int kChannels = 2 * kPairs;
     static constexpr int kFrames = Part::kFrames;
@@ -54,7 +55,10 @@ class OutputStage {
     // Samples per sequencer tick (96 per quarter note) at the tempo and rate.
     double samplesPerTick() const;
 
-    const PartEffects& effects(int part) const { return effects_[part & 15]; }
+    // A part's effects; nullptr for a part outside 0..kParts - 1.
+    const PartEffects* effects(int part) const {
+        return part >= 0 && part < kParts ? &effects_[part] : nullptr;
+    }
     const MasterReverb& reverb() const { return reverb_; }
 
   private:

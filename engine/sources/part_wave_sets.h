@@ -1,4 +1,4 @@
-// PartWaveSets: the spectrum oscillator's wave sets of all sixteen parts, two
+// PartWaveSets: the spectrum oscillator's wave sets of every part, two
 // per part (spectrum 1 and 2, about 256 KB each, allocated once with the
 // engine), with the band values each set was last built from, so that a new
 // sample rate can build them again. Builds never run on the audio thread; the
@@ -12,12 +12,13 @@
 #include <span>
 
 #include "engine/tables/spectrum_table.h"
+#include "params/param_id.h"
 
 namespace orlo {
 
 class PartWaveSets {
   public:
-    static constexpr int kParts = 16;
+    static constexpr int kParts = kPartCount;
     static constexpr int kSets = 2;
     using Bands = std::array<std::uint8_t, SpectrumTable::kBands>;
 

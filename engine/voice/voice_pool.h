@@ -8,10 +8,11 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/dsp/random_generator.h"
 #include "engine/voice/held_keys.h"
 #include "engine/voice/part.h"
-#include "engine/dsp/random_generator.h"
 #include "engine/voice/voice.h"
+#include "params/param_id.h"
 
 namespace orlo {
 
@@ -21,7 +22,7 @@ enum class KeyPriority : int { LastKey = 0, LowKey = 1, HighKey = 2 };
 class VoicePool {
   public:
     static constexpr int kSlots = 64;
-    static constexpr int kParts = 16;
+    static constexpr int kParts = kPartCount;
     static constexpr int kResetVoiceCount = 4;
     using Parts = std::array<Part, kParts>;
 
@@ -41,7 +42,7 @@ class VoicePool {
     void fit(std::array<int, kParts>& voices);
 
     int voiceCount() const { return voiceCount_; }
-    bool partActive(int part) const { return active_[part]; }
+    bool partActive(int part) const { return validPart(part) && active_[part]; }
     const std::array<bool, kParts>& activeParts() const { return active_; }
     Voice& voice(int slot) { return voices_[slot]; }
     const Voice& voice(int slot) const { return voices_[slot]; }
@@ -85,7 +86,7 @@ class VoicePool {
     // before the key's release reaches the held keys, so key itself does not
     // count as a fallback.
     bool noteOffFallsBack(int part, int key) const;
-    bool sustained(int part) const { return sustain_[part]; }
+    bool sustained(int part) const { return validPart(part) && sustain_[part]; }
 
   private:
     static bool validPart(int part) { return part >= 0 && part < kParts; }

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/engine_fixture.h"
 #include "engine/values/module_mask_builder.h"
 #include "engine/values/rate_compensation.h"
 #include "engine/values/voice_module.h"
-#include "engine/engine_fixture.h"
 
 namespace orlo {
 namespace {
@@ -176,7 +176,7 @@ TEST_P(MuteSoloTest, SilencesThePartsThatMustNotSound) {
 
 std::vector<int> allBut(int part) {
     std::vector<int> parts;
-    for (int p = 0; p < 16; ++p) {
+    for (int p = 0; p < SynthEngine::kParts; ++p) {
         if (p != part) parts.push_back(p);
     }
     return parts;

@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/values/effect_params.h"
 #include "engine/effects/output_stage.h"
-#include "engine/tables/prime_table.h"
 #include "engine/engine_fixture.h"
+#include "engine/tables/prime_table.h"
+#include "engine/values/effect_params.h"
 #include "params/effect_presets.h"
 
 namespace orlo {
@@ -186,12 +186,12 @@ TEST(EngineEffectsTest, SyncedDelayLengthsFollowTheTempo) {
         renderOneBlock(*engine);
         const double held = tempo > 0.0 ? tempo : 90.0;  // a tempo not above 0 is ignored
         const double perTick = rate * 60.0 / (held * 96.0);
-        const PartDelay& delay = engine->outputStage().effects(0).delay;
+        const PartDelay& delay = engine->outputStage().effects(0)->delay;
         EXPECT_EQ(delay.lengthLeft(), PartDelay::syncedLength(96, perTick)) << tempo;
         EXPECT_EQ(delay.lengthRight(), PartDelay::syncedLength(36, perTick)) << tempo;
     }
     // A quarter note at 90 beats per minute: 2/3 s.
-    EXPECT_EQ(engine->outputStage().effects(0).delay.lengthLeft(),
+    EXPECT_EQ(engine->outputStage().effects(0)->delay.lengthLeft(),
               static_cast<int>(std::lround(rate * 60.0 / 90.0)));
 }
 

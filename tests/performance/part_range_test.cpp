@@ -1,0 +1,39 @@
+// Part numbers outside 0..15 reaching the performance layer are refused: the
+// calls change nothing and the queries answer nothing. Parts 0, 1 and 15 are
+// watched because a number wrapped into range (16, 17, -1) would land there.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+
+#include "performance/keyboard_state.h"
+
+namespace orlo {
+namespace {
+
+constexpr int kWatchedParts[] = {0, 1, 15};
+
+class PerformancePartRangeTest : public testing::TestWithParam<int> {};
+
+TEST_P(PerformancePartRangeTest, KeyboardStateRefusesThePart) {
+    const int part = GetParam();
+    auto keys = std::make_unique<KeyboardState>();
+    keys->setSustain(part, true);
+    keys->keyDown(part, 60, 100);
+    EXPECT_FALSE(keys->sustain(part));
+    EXPECT_FALSE(keys->anyHeld(part));
+    int key = -1;
+    int velocity = -1;
+    EXPECT_FALSE(keys->takeNewKey(part, key, velocity));
+    for (int watched : kWatchedParts) {
+        EXPECT_FALSE(keys->sustain(watched)) << "part " << watched;
+        EXPECT_FALSE(keys->anyHeld(watched)) << "part " << watched;
+        EXPECT_FALSE(keys->takeNewKey(watched, key, velocity)) << "part " << watched;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OutOfRange, PerformancePartRangeTest,
+                         testing::Values(16, 17, -1, 31, INT_MIN));
+
+}  // namespace
+}  // namespace orlo
