@@ -306,25 +306,43 @@ enum class MasterSetting : int {
     ChorusOn = 24,
 };
 
-// Global settings and commands (space 9) that have definitions.
+// Global settings and commands (space 9): the ids the parameter table
+// defines and the controls the plug-in answers. The per-part ranges run over
+// parts 0..kPartCount - 1.
 enum class GlobalSetting : int {
     MidiInput = 1,
     MidiOutput = 2,
     AudioInput = 3,
     AudioOutput = 4,
-    CurrentProgram = 5,
-    CurrentBank = 6,
-    PartProgramFirst = 40,  // .. 55: program of part 1..16
-    PartProgramLast = 55,
+    CurrentProgram = 5,  // program of the current part
+    CurrentBank = 6,     // bank of the current part
+    SelectPartFirst = 10,
+    SelectPartLast = SelectPartFirst + kPartCount - 1,
+    Filter1Meter = 30,  // meters of the current part
+    Filter2Meter = 31,
+    VoiceMeter = 32,
+    MasterLeftMeter = 34,
+    MasterRightMeter = 35,
+    VoiceCount = 36,
+    PartProgramFirst = 40,
+    PartProgramLast = PartProgramFirst + kPartCount - 1,
+    PartBankFirst = 60,
+    PartBankLast = PartBankFirst + kPartCount - 1,
+    PartMeterFirst = 80,
+    PartMeterLast = PartMeterFirst + kPartCount - 1,
     Latency = 96,
     Asio = 97,
     MidiOut = 98,
     SampleRate = 99,
     ReverbPreset = 100,
     ChorusPreset = 101,
+    SaveProgramAs = 102,  // opens the "SAVE PROGRAM AS..." dialog
+    SaveProject = 103,
     DialogBank = 104,
     DialogProgram = 105,
-    Colours = 108,
+    StoreProgram = 106,  // the dialog's save button
+    Colours = 108,       // the editor's colours menu; its text reads "UI Design"
+    OpenProject = 109,
     Reserved111 = 111,
     Reserved112 = 112,
     Edit = 113,

@@ -1,7 +1,4 @@
-// The editor's value requests for the part settings, the master settings and
-// the global controls: part, bank and program selection for every part, the
-// level meters, the effect presets and the "SAVE PROGRAM AS..." dialog.
-#include <cmath>
+#include "shell/global_controls.h"
 
 #include "editor/synth_editor.h"
 #include "performance/controller_map.h"
@@ -10,36 +7,7 @@
 namespace orlo {
 namespace {
 
-constexpr const char* kUnknownCommand = "command unknown";
-
-// Global control ids and id ranges.
-enum Global : int {
-    kCurrentProgram = 5,
-    kCurrentBank = 6,
-    kSelectPartFirst = 10,
-    kSelectPartLast = 25,
-    kFilter1Meter = 30,
-    kFilter2Meter = 31,
-    kVoiceMeter = 32,
-    kMasterLeftMeter = 34,
-    kMasterRightMeter = 35,
-    kVoiceCount = 36,
-    kPartProgramFirst = 40,
-    kPartProgramLast = 55,
-    kPartBankFirst = 60,
-    kPartBankLast = 75,
-    kPartMeterFirst = 80,
-    kPartMeterLast = 95,
-    kReverbPreset = 100,
-    kChorusPreset = 101,
-    kSaveProgramAs = 102,
-    kSaveProject = 103,
-    kDialogBank = 104,
-    kDialogProgram = 105,
-    kStoreProgram = 106,
-    kDesign = 108,
-    kOpenProject = 109,
-};
+using G = GlobalSetting;
 
 // A normalised global value as a small integer: 0..1 gives 0..127.
 int globalInteger(float value) {
@@ -51,190 +19,168 @@ float fromInteger(int x) {
     return x < 0 ? 0.0f : static_cast<float>(x) / 127.0f;
 }
 
-bool within(int id, int first, int last) {
-    return id >= first && id <= last;
+// The part a per-part control addresses: id - first when id lies in the
+// range of one control per part starting at first, else -1.
+int partOf(int id, G first) {
+    const int part = id - toIndex(first);
+    return part >= 0 && part < kPartCount ? part : -1;
+}
+
+bool is(int id, G control) {
+    return id == toIndex(control);
 }
 
 }  // namespace
 
-void SynthPlugin::setEditorValue(ValueSpace space, int index, float value) {
-    switch (space) {
-        case ValueSpace::PartSetting: {
-            const auto address = splitPartSettingIndex(index);
-            if (parameters_.setPartSetting(address.setting, address.part, value) && controllerMap_)
-                controllerMap_->releaseAllVoices();
-            break;
-        }
-        case ValueSpace::MasterSetting:
-            parameters_.setMasterSetting(index, value);
-            break;
-        case ValueSpace::Global:
-            setGlobal(index, globalInteger(value));
-            break;
-        default:
-            break;
-    }
+void GlobalControls::set(int id, float value) {
+    setNumber(id, globalInteger(value));
 }
 
-float SynthPlugin::editorValue(ValueSpace space, int index) {
-    switch (space) {
-        case ValueSpace::PartSetting: {
-            const auto address = splitPartSettingIndex(index);
-            return parameters_.partSettingValue(address.setting, address.part);
-        }
-        case ValueSpace::MasterSetting:
-            return parameters_.masterValue(index);
-        case ValueSpace::Global:
-            return globalValue(index);
-        default:
-            return 0.0f;
-    }
-}
-
-ValueText SynthPlugin::editorText(ValueSpace space, int index) {
-    switch (space) {
-        case ValueSpace::PartSetting: {
-            const auto address = splitPartSettingIndex(index);
-            return parameters_.partSettingDisplay(address.setting, address.part);
-        }
-        case ValueSpace::MasterSetting:
-            return parameters_.masterDisplay(index);
-        case ValueSpace::Global:
-            return globalText(index);
-        default:
-            return ValueText::of(kUnknownCommand);
-    }
-}
-
-// ---- Global controls -------------------------------------------------------------------
-
-void SynthPlugin::setGlobal(int id, int x) {
-    const int current = programStore_.currentPart();
-    if (id == kCurrentProgram) {
-        selectCurrentPartProgram(programStore_.partBank(current), x);
-    } else if (id == kCurrentBank) {
+void GlobalControls::setNumber(int id, int x) {
+    ProgramStore& store = plugin_.programStore();
+    if (is(id, G::CurrentProgram)) {
+        selectCurrentPartProgram(store.partBank(store.currentPart()), x);
+    } else if (is(id, G::CurrentBank)) {
         selectCurrentPartProgram(x, 0);
-    } else if (within(id, kSelectPartFirst, kSelectPartLast)) {
-        if (x > 0) {
-            programStore_.selectPart(id - kSelectPartFirst);
-            if (editor_) editor_->currentPartChanged(id - kSelectPartFirst);
-        }
-        refreshEditor();
-    } else if (within(id, kPartProgramFirst, kPartProgramLast)) {
-        const int part = id - kPartProgramFirst;
-        selectPartProgram(part, programStore_.partBank(part), x);
-    } else if (within(id, kPartBankFirst, kPartBankLast)) {
-        selectPartProgram(id - kPartBankFirst, x, 0);
-    } else if (id == kReverbPreset) {
-        parameters_.applyReverbPreset(x);
-    } else if (id == kChorusPreset) {
-        parameters_.applyChorusPreset(x);
-    } else if (id == kSaveProgramAs) {
+    } else if (const int part = partOf(id, G::SelectPartFirst); part >= 0) {
+        selectPart(part, x);
+    } else if (const int part = partOf(id, G::PartProgramFirst); part >= 0) {
+        selectPartProgram(part, store.partBank(part), x);
+    } else if (const int part = partOf(id, G::PartBankFirst); part >= 0) {
+        selectPartProgram(part, x, 0);
+    } else if (is(id, G::ReverbPreset)) {
+        plugin_.parameters().applyReverbPreset(x);
+    } else if (is(id, G::ChorusPreset)) {
+        plugin_.parameters().applyChorusPreset(x);
+    } else if (is(id, G::SaveProgramAs)) {
         prepareSaveDialog();
-    } else if (id == kDialogBank) {
-        programStore_.setDialogBank(x);
-        refreshEditor();
-    } else if (id == kDialogProgram) {
-        programStore_.setDialogProgram(x);
-    } else if (id == kSaveProject) {
-        saveProject();
-    } else if (id == kStoreProgram) {
+    } else if (is(id, G::DialogBank)) {
+        store.setDialogBank(x);
+        plugin_.refreshEditor();
+    } else if (is(id, G::DialogProgram)) {
+        store.setDialogProgram(x);
+    } else if (is(id, G::SaveProject)) {
+        plugin_.saveProject();
+    } else if (is(id, G::StoreProgram)) {
         storeProgram();
-    } else if (id == kOpenProject) {
-        openProject();
+    } else if (is(id, G::OpenProject)) {
+        plugin_.openProject();
     }
+}
+
+// A part selector: a value above 0 makes part the current one; the editor
+// redraws either way.
+void GlobalControls::selectPart(int part, int x) {
+    if (x > 0) {
+        plugin_.programStore().selectPart(part);
+        if (SynthEditor* editor = plugin_.editor()) editor->currentPartChanged(part);
+    }
+    plugin_.refreshEditor();
 }
 
 // The "SAVE PROGRAM AS..." dialog's save button.
-void SynthPlugin::storeProgram() {
-    programStore_.storeProgram();
-    programStore_.buildBankMenu();
-    programStore_.buildCurrentPartProgramMenu();
-    refreshEditor();
-    setMidiProgramChanged(programStore_.currentPart());
+void GlobalControls::storeProgram() {
+    ProgramStore& store = plugin_.programStore();
+    store.storeProgram();
+    store.buildBankMenu();
+    store.buildCurrentPartProgramMenu();
+    plugin_.refreshEditor();
+    plugin_.setMidiProgramChanged(store.currentPart());
 }
 
-void SynthPlugin::selectCurrentPartProgram(int bank, int program) {
-    const int part = programStore_.currentPart();
-    engine_.beginChange(part);
-    programStore_.loadAndSelect(part, bank, program);
-    setProgram(programStore_.partProgram(part));
-    programStore_.buildCurrentPartProgramMenu();
-    engine_.endChange(part);
-    refreshEditor();
-    setMidiProgramChanged(part);
-    updateDisplay();
+void GlobalControls::selectCurrentPartProgram(int bank, int program) {
+    ProgramStore& store = plugin_.programStore();
+    SynthEngine& engine = plugin_.engine();
+    const int part = store.currentPart();
+    engine.beginChange(part);
+    store.loadAndSelect(part, bank, program);
+    plugin_.setProgram(store.partProgram(part));
+    store.buildCurrentPartProgramMenu();
+    engine.endChange(part);
+    plugin_.refreshEditor();
+    plugin_.setMidiProgramChanged(part);
+    plugin_.updateDisplay();
 }
 
-void SynthPlugin::selectPartProgram(int part, int bank, int program) {
-    programStore_.loadAndSelect(part, bank, program);
-    applyPart(part);
-    setMidiProgramChanged(part);
-    updateDisplay();
+void GlobalControls::selectPartProgram(int part, int bank, int program) {
+    plugin_.programStore().loadAndSelect(part, bank, program);
+    plugin_.applyPart(part);
+    plugin_.setMidiProgramChanged(part);
+    plugin_.updateDisplay();
 }
 
-void SynthPlugin::prepareSaveDialog() {
-    const int part = programStore_.currentPart();
-    programStore_.setDialogBank(programStore_.partBank(part));
-    programStore_.setDialogProgram(programStore_.partProgram(part));
-    programStore_.setNewProgramName(programStore_.selectedProgramName());
-    if (editor_) editor_->openDialog(NamePromptSource::kSaveProgramDialog, 400, 250, &namePrompt_);
-    refreshEditor();
-    setMidiProgramChanged(part);
-}
-
-float SynthPlugin::globalValue(int id) {
-    const int current = programStore_.currentPart();
-    if (id == kCurrentProgram) {
-        programStore_.buildCurrentPartProgramMenu();
-        return fromInteger(programStore_.partProgram(current));
+void GlobalControls::prepareSaveDialog() {
+    ProgramStore& store = plugin_.programStore();
+    const int part = store.currentPart();
+    store.setDialogBank(store.partBank(part));
+    store.setDialogProgram(store.partProgram(part));
+    store.setNewProgramName(store.selectedProgramName());
+    if (SynthEditor* editor = plugin_.editor()) {
+        editor->openDialog(NamePromptSource::kSaveProgramDialog, 400, 250,
+                           &plugin_.namePromptSource());
     }
-    if (id == kCurrentBank) return fromInteger(programStore_.partBank(current));
-    if (within(id, kSelectPartFirst, kSelectPartLast)) {
-        const int part = id - kSelectPartFirst;
-        const int channel = engine_.part(part).mixer.number(PartSetting::MidiChannel);
-        const bool active = controllerMap_ && controllerMap_->pollNoteActivity(channel);
-        return fromInteger((active ? 2 : 0) + (part == current ? 1 : 0));
+    plugin_.refreshEditor();
+    plugin_.setMidiProgramChanged(part);
+}
+
+// A part selector reads 2 while the part's MIDI channel shows note activity,
+// plus 1 for the current part.
+float GlobalControls::selectionValue(int part) {
+    const int channel = plugin_.engine().part(part).mixer.number(PartSetting::MidiChannel);
+    ControllerMap* map = plugin_.controllerMap();
+    const bool active = map && map->pollNoteActivity(channel);
+    const bool current = part == plugin_.programStore().currentPart();
+    return fromInteger((active ? 2 : 0) + (current ? 1 : 0));
+}
+
+float GlobalControls::value(int id) {
+    ProgramStore& store = plugin_.programStore();
+    const SynthEngine& engine = plugin_.engine();
+    const int current = store.currentPart();
+    if (is(id, G::CurrentProgram)) {
+        store.buildCurrentPartProgramMenu();
+        return fromInteger(store.partProgram(current));
     }
-    if (id == kFilter1Meter) return engine_.partMeter(current, PartMeter::Filter1);
-    if (id == kFilter2Meter) return engine_.partMeter(current, PartMeter::Filter2);
-    if (id == kVoiceMeter) return engine_.partMeter(current, PartMeter::VoiceOutput);
-    if (id == kMasterLeftMeter) return engine_.masterMeter(0);
-    if (id == kMasterRightMeter) return engine_.masterMeter(1);
-    if (within(id, kPartProgramFirst, kPartProgramLast)) {
-        const int part = id - kPartProgramFirst;
-        programStore_.buildPartProgramMenu(part);
-        return fromInteger(programStore_.partProgram(part));
+    if (is(id, G::CurrentBank)) return fromInteger(store.partBank(current));
+    if (const int part = partOf(id, G::SelectPartFirst); part >= 0) return selectionValue(part);
+    if (is(id, G::Filter1Meter)) return engine.partMeter(current, PartMeter::Filter1);
+    if (is(id, G::Filter2Meter)) return engine.partMeter(current, PartMeter::Filter2);
+    if (is(id, G::VoiceMeter)) return engine.partMeter(current, PartMeter::VoiceOutput);
+    if (is(id, G::MasterLeftMeter)) return engine.masterMeter(0);
+    if (is(id, G::MasterRightMeter)) return engine.masterMeter(1);
+    if (const int part = partOf(id, G::PartProgramFirst); part >= 0) {
+        store.buildPartProgramMenu(part);
+        return fromInteger(store.partProgram(part));
     }
-    if (within(id, kPartBankFirst, kPartBankLast))
-        return fromInteger(programStore_.partBank(id - kPartBankFirst));
-    if (within(id, kPartMeterFirst, kPartMeterLast))
-        return engine_.partMeter(id - kPartMeterFirst, PartMeter::PartOutput);
-    if (id == kDialogBank) return fromInteger(programStore_.dialogBank());
-    if (id == kDialogProgram) {
-        programStore_.buildDialogProgramMenu();
-        return fromInteger(programStore_.dialogProgram());
+    if (const int part = partOf(id, G::PartBankFirst); part >= 0)
+        return fromInteger(store.partBank(part));
+    if (const int part = partOf(id, G::PartMeterFirst); part >= 0)
+        return engine.partMeter(part, PartMeter::PartOutput);
+    if (is(id, G::DialogBank)) return fromInteger(store.dialogBank());
+    if (is(id, G::DialogProgram)) {
+        store.buildDialogProgramMenu();
+        return fromInteger(store.dialogProgram());
     }
     return 0.0f;
 }
 
-ValueText SynthPlugin::globalText(int id) {
-    const int current = programStore_.currentPart();
-    if (id == kCurrentProgram) return programStore_.partProgramText(current);
-    if (id == kCurrentBank) return programStore_.bankText(current);
-    if (id == kVoiceCount) return ValueText::format("%d voices", engine_.voiceCount());
-    if (within(id, kPartProgramFirst, kPartProgramLast))
-        return programStore_.partProgramText(id - kPartProgramFirst);
-    if (within(id, kPartBankFirst, kPartBankLast))
-        return programStore_.bankText(id - kPartBankFirst);
-    if (id == kReverbPreset || id == kChorusPreset) return ValueText::of("Preset");
-    if (id == kDialogBank) return programStore_.bankListEntry(programStore_.dialogBank());
+ValueText GlobalControls::text(int id) {
+    ProgramStore& store = plugin_.programStore();
+    const int current = store.currentPart();
+    if (is(id, G::CurrentProgram)) return store.partProgramText(current);
+    if (is(id, G::CurrentBank)) return store.bankText(current);
+    if (is(id, G::VoiceCount)) return ValueText::format("%d voices", plugin_.engine().voiceCount());
+    if (const int part = partOf(id, G::PartProgramFirst); part >= 0)
+        return store.partProgramText(part);
+    if (const int part = partOf(id, G::PartBankFirst); part >= 0) return store.bankText(part);
+    if (is(id, G::ReverbPreset) || is(id, G::ChorusPreset)) return ValueText::of("Preset");
+    if (is(id, G::DialogBank)) return store.bankListEntry(store.dialogBank());
     // The dialog's program selector names the slot in the dialog bank, whose
     // names the dialog's program menu holds.
-    if (id == kDialogProgram)
-        return ValueText::of(programStore_.partProgramListText(programStore_.dialogProgram()));
-    if (id == kDesign) return ValueText::of("UI Design");
-    return ValueText::of(kUnknownCommand);
+    if (is(id, G::DialogProgram))
+        return ValueText::of(store.partProgramListText(store.dialogProgram()));
+    if (is(id, G::Colours)) return ValueText::of("UI Design");
+    return unknownText();
 }
 
 }  // namespace orlo

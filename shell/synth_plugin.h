@@ -21,6 +21,7 @@
 #include "shell/bar_position.h"
 #include "shell/audio_driver.h"
 #include "shell/cpu_load_meter.h"
+#include "shell/global_controls.h"
 #include "shell/name_prompt_source.h"
 #include "shell/program_loader.h"
 #include "storage/file_chooser.h"
@@ -149,6 +150,9 @@ class SynthPlugin : public vst2::EffectBase,
     bool takeProgramChangedByMidi() { return programChangedByMidi_.exchange(false); }
 
   private:
+    // The global controls refresh the editor and open and save projects.
+    friend class GlobalControls;
+
     // EngineListener
     void controllerMoved(int part, ParamId id, float normalised) override;
     void moduleMaskChanged(int part, ModuleMask changedBits) override;
@@ -167,15 +171,8 @@ class SynthPlugin : public vst2::EffectBase,
     void saveControllerMap();
     void silencePart(int part);
     void refreshEditor();
-    void setGlobal(int id, int x);
-    float globalValue(int id);
-    ValueText globalText(int id);
-    void selectCurrentPartProgram(int bank, int program);
-    void selectPartProgram(int part, int bank, int program);
-    void prepareSaveDialog();
     void openProject();
     void saveProject();
-    void storeProgram();
     void applyProjectSettings();
     std::vector<std::uint8_t> programEntry() const;
     bool setProgramEntry(std::span<const std::uint8_t> entry);
@@ -197,6 +194,7 @@ class SynthPlugin : public vst2::EffectBase,
     std::unique_ptr<SequencerStore> sequencerStore_;
     std::unique_ptr<SongTable> songTable_;
     NamePromptSource namePrompt_;
+    GlobalControls globalControls_{*this};
 
     bool offline_ = false;  // the current audio call renders offline
     bool sequencerStartPending_ = false;
