@@ -48,10 +48,14 @@ bool SynthPlugin::openProjectImage(std::span<const std::uint8_t> bytes, std::str
         error = "the sequencer is gone";
         return false;
     }
-    const auto project = ProjectFile::parse(bytes, SequencerStore::kSectionSize, error);
-    if (!project) return false;
-    const std::span<const std::uint8_t, SequencerStore::kSectionSize> section(
-        project->sequencerSection().data(), SequencerStore::kSectionSize);
+    auto project = ProjectFile::parse(bytes, SequencerStore::kSectionSize, error);
+    if (!project) {
+        // Projects saved before the song block was written end after the patterns.
+        std::string songLessError;
+        project = ProjectFile::parse(bytes, SequencerStore::kSongLessSectionSize, songLessError);
+        if (!project) return false;
+    }
+    const std::span<const std::uint8_t> section = project->sequencerSection();
     if (!SequencerStore::validSection(section)) {
         error = "the project's sequencer section is malformed";
         return false;

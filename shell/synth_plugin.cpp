@@ -69,7 +69,12 @@ SynthPlugin::SynthPlugin(vst2::HostCallback host)
     } catch (const std::exception&) {
         // No thread to be had: MIDI program changes load in place.
     }
-    if (sequencerStore_) sequencerStore_->setSongTable(songTable_.get());
+    if (sequencerStore_) {
+        sequencerStore_->setSongTable(songTable_.get());
+        sequencerStore_->setSampleRate(settingsStore().sampleRate());
+        // The sequencers play into the engine from the parts' held keys.
+        sequencerStore_->attach(engine_, controllerMap_ ? &controllerMap_->keyboard() : nullptr);
+    }
 
     if (editor_) loadInitialPrograms();
     applyPart(0);
@@ -124,7 +129,9 @@ void SynthPlugin::close() {
 void SynthPlugin::setSampleRate(float rate) {
     EffectBase::setSampleRate(rate);
     // A rate the settings store refuses (below 1 Hz, not a number) changes nothing.
-    if (settingsStore().setSampleRate(rate)) parameters_.setSampleRate(settingsStore().sampleRate());
+    if (!settingsStore().setSampleRate(rate)) return;
+    parameters_.setSampleRate(settingsStore().sampleRate());
+    if (sequencerStore_) sequencerStore_->setSampleRate(settingsStore().sampleRate());
 }
 
 void SynthPlugin::resume() {

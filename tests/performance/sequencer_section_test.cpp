@@ -49,7 +49,7 @@ TEST(SequencerSection, HeaderFieldsSitWhereProjectsExpectThem) {
     const std::size_t lastPattern = 2304 + 511 * 772;
     EXPECT_EQ(bytes[lastPattern], 31);
     EXPECT_EQ(bytes[lastPattern + 4 + 63 * 12 + 7], 1);
-    EXPECT_EQ(bytes.size(), lastPattern + 772);
+    EXPECT_EQ(bytes.size(), lastPattern + 772 + 4 + 16 * 256 * 4);  // the song block follows
 
     auto copy = std::make_unique<SequencerStore>();
     ASSERT_TRUE(load(*copy, bytes));
@@ -87,6 +87,92 @@ TEST(SequencerSection, ARefusedSectionChangesNothing) {
         const Section before = save(*store);
         EXPECT_FALSE(load(*store, bad)) << c.what;
         EXPECT_EQ(save(*store), before) << c.what;
+    }
+}
+
+TEST(SequencerSection, TheSongBlockFollowsThePatternsAndRoundTrips) {
+    auto store = std::make_unique<SequencerStore>();
+    SongTable& song = store->song();
+    song.setSongEnd(255);
+    song.setLoopStart(2);
+    song.setEntry(0, 0, SongEntry{511, -36, 1});
+    song.setEntry(15, 255, SongEntry{256, 36, 0});
+    song.setEntry(7, 3, SongEntry{0, 5, 0});
+
+    const Section bytes = save(*store);
+    const std::size_t songAt = 2304 + 512 * 772;
+    EXPECT_EQ((std::vector<std::uint8_t>(bytes.begin() + songAt, bytes.begin() + songAt + 4)),
+              (std::vector<std::uint8_t>{0, 2, 0, 255}));
+    const auto entryAt = [&](int track, int position) {
+        const std::size_t at = songAt + 4 + (track * 256 + position) * 4;
+        return std::vector<std::uint8_t>(bytes.begin() + at, bytes.begin() + at + 4);
+    };
+    EXPECT_EQ(entryAt(0, 0), (std::vector<std::uint8_t>{0x01, 0xFF, 0xDC, 1}));
+    EXPECT_EQ(entryAt(15, 255), (std::vector<std::uint8_t>{0x01, 0x00, 36, 0}));
+    EXPECT_EQ(entryAt(0, 1), (std::vector<std::uint8_t>{0xFF, 0xFF, 0, 0}));
+
+    auto copy = std::make_unique<SequencerStore>();
+    ASSERT_TRUE(load(*copy, bytes));
+    EXPECT_EQ(copy->song().loopStart(), 2);
+    EXPECT_EQ(copy->song().songEnd(), 255);
+    EXPECT_EQ(copy->song().entry(0, 0), (SongEntry{511, -36, 1}));
+    EXPECT_EQ(copy->song().entry(15, 255), (SongEntry{256, 36, 0}));
+    EXPECT_EQ(copy->song().entry(7, 3), (SongEntry{0, 5, 0}));
+    EXPECT_EQ(save(*copy), bytes);
+}
+
+TEST(SequencerSection, PatternNumbersFrom512AndNegativeOnesAreEmpty) {
+    auto store = std::make_unique<SequencerStore>();
+    Section bytes = save(*store);
+    const std::size_t firstEntry = 2304 + 512 * 772 + 4;
+    const struct {
+        int stored;
+        int pattern;
+    } rows[] = {{511, 511}, {512, -1}, {513, -1}, {0x7FFF, -1}, {0xFFFE, -1}, {0, 0}};
+    for (int i = 0; i < 6; ++i) {
+        bytes[firstEntry + i * 4] = static_cast<std::uint8_t>(rows[i].stored >> 8);
+        bytes[firstEntry + i * 4 + 1] = static_cast<std::uint8_t>(rows[i].stored & 0xFF);
+    }
+    ASSERT_TRUE(load(*store, bytes));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(store->song().entry(0, i).pattern, rows[i].pattern) << rows[i].stored;
+}
+
+// Sections saved before the song block existed end after the patterns.
+TEST(SequencerSection, ASongLessSectionLoadsWithAnEmptySong) {
+    auto source = std::make_unique<SequencerStore>();
+    source->setTempo(133.0);
+    source->pattern(9).steps[0].note = 99;
+    Section bytes = save(*source);
+    bytes.resize(SequencerStore::kSongLessSectionSize);
+
+    auto store = std::make_unique<SequencerStore>();
+    store->song().setEntry(3, 3, SongEntry{4, 0, 0});
+    store->song().setSongEnd(9);
+    ASSERT_TRUE(store->loadSection(bytes));
+    EXPECT_DOUBLE_EQ(store->tempo(), 133.0);
+    EXPECT_EQ(store->pattern(9).steps[0].note, 99);
+    EXPECT_EQ(store->song().entry(3, 3).pattern, -1);
+    EXPECT_EQ(store->song().songEnd(), 0);
+
+    for (std::size_t size : {SequencerStore::kSongLessSectionSize - 1,
+                             SequencerStore::kSectionSize + 1, std::size_t{0}}) {
+        Section odd(size, 0);
+        if (size > 20) std::memcpy(odd.data(), bytes.data(), 20);
+        EXPECT_FALSE(store->loadSection(odd)) << size;
+    }
+    EXPECT_EQ(store->pattern(9).steps[0].note, 99);
+}
+
+TEST(SequencerSection, ASongBoundAbove255IsRefused) {
+    auto store = std::make_unique<SequencerStore>();
+    store->song().setEntry(1, 1, SongEntry{7, 0, 0});
+    const Section before = save(*store);
+    for (std::size_t offset : {0u, 2u}) {
+        Section bad = before;
+        bad[2304 + 512 * 772 + offset] = 1;  // 256 and more
+        EXPECT_FALSE(load(*store, bad)) << offset;
+        EXPECT_EQ(save(*store), before);
     }
 }
 
