@@ -342,6 +342,7 @@ void SynthEngine::fitVoices() {
 }
 
 void SynthEngine::allVoicesOff(int part) {
+    if (part != kAllParts && !validPart(part)) return;
     output_.clearEffectMemories(part);
     for (int s = 0; s < kVoices; ++s) {
         Voice& v = pool_.voice(s);
@@ -354,6 +355,7 @@ void SynthEngine::allVoicesOff(int part) {
 }
 
 void SynthEngine::clearPartVoices(int part) {
+    if (part != kAllParts && !validPart(part)) return;
     for (int s = 0; s < kVoices; ++s) {
         Voice& v = pool_.voice(s);
         if (part >= 0 && v.owner != part) continue;

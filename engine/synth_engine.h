@@ -62,11 +62,13 @@ class SynthEngine : public EngineSink {
     // Reassigns the current voice count by the "Voices" settings, cutting the
     // settings of the parts that do not fit (read them back with partVoices).
     void fitVoices();
-    // Silences the audio state of part's voices (every voice for -1): filter
-    // and oscillator memories, wave-delay lines and the part effects' lines.
+    // Silences the audio state of part's voices (every voice for kAllParts):
+    // filter and oscillator memories, wave-delay lines and the part effects'
+    // lines. Other parts outside 0..kParts - 1 are refused.
     void allVoicesOff(int part);
-    // Zeroes the voices of part (every voice for -1) and the part's targets of
-    // ids 0..63, before a new program is applied.
+    // Zeroes the voices of part (every voice for kAllParts) and the part's
+    // targets of ids 0..63, before a new program is applied. Other parts
+    // outside 0..kParts - 1 are refused.
     void clearPartVoices(int part);
 
     // ---- Structural changes [any thread] ----

@@ -111,6 +111,7 @@ int32_t SynthPlugin::getCurrentMidiProgram(int32_t channel, vst2::MidiProgramNam
 }
 
 void SynthPlugin::applyPart(int part) {
+    if (part < 0 || part >= kParts) return;
     engine_.beginChange(part);
     parameters_.applyProgram(part, true);
     engine_.allVoicesOff(part);

@@ -111,7 +111,7 @@ class SynthPlugin : public vst2::EffectBase,
 
     // ---- Operations for MIDI handling and the editor ----
     // Puts part's current program into the engine (immediate writes) and
-    // silences the part's voices.
+    // silences the part's voices. Parts outside 0..15 are refused.
     void applyPart(int part);
     // Part loads program of the current part's bank and plays it.
     void partProgramChange(int part, int program);
@@ -134,7 +134,9 @@ class SynthPlugin : public vst2::EffectBase,
     SongTable* songTable() { return songTable_.get(); }
     NamePromptSource& namePromptSource() { return namePrompt_; }
     CpuLoadMeter& cpuLoadMeter() { return driver_.cpuLoadMeter(); }
-    void setMidiProgramChanged(int part) { midiProgramChanged_[part].store(true); }
+    void setMidiProgramChanged(int part) {
+        if (part >= 0 && part < kParts) midiProgramChanged_[part].store(true);
+    }
 
     // Driver state, for tests and the display.
     bool sequencerStartPending() const { return sequencerStartPending_; }

@@ -62,6 +62,10 @@ TEST_P(EnginePartRangeTest, WritesToThePartChangeNoOtherPart) {
     engine->noteOn(part, 60, 100);
     engine->controlChange(part, 1, 127);
     engine->pitchBend(part, 0, 127);
+    if (part != SynthEngine::kAllParts) {  // which addresses every part for these two
+        engine->clearPartVoices(part);
+        engine->allVoicesOff(part);
+    }
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(PartSnapshot(engine->part(kWatchedParts[i])), before[i])
             << "part " << kWatchedParts[i];

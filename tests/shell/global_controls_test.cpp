@@ -15,7 +15,7 @@
 namespace orlo::test {
 namespace {
 
-constexpr int kParts = 16;
+constexpr int kParts = SynthPlugin::kParts;
 constexpr int kWatchedParts[] = {0, 1, 15};
 
 // Program and bank of every part, the current part and the dialog's choice.
