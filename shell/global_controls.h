@@ -2,8 +2,9 @@
 // GlobalSetting): program and bank selection of the current part and of every
 // part, part selection, the level meters, the voice count, the effect
 // presets, the "SAVE PROGRAM AS..." dialog and the project files. Values are
-// normalised: 0..1 stands for the whole numbers 0..127. An id no control
-// answers changes nothing, reads 0 and names itself "command unknown".
+// normalised: 0..1 stands for the whole numbers 0..127 (meters read their
+// display scale 0..1). An id no control answers changes nothing, reads 0 and
+// names itself "command unknown".
 #pragma once
 
 #include "params/param_id.h"
