@@ -6,6 +6,7 @@
 
 #include "params/effect_presets.h"
 #include "params/menu_id.h"
+#include "params/param_id.h"
 
 namespace orlo {
 namespace {
@@ -639,7 +640,7 @@ void addRuntimeLists(MenuBuilder& b) {
     addNameList(b, MenuId::CurrentPartPrograms, 1);
     addNameList(b, MenuId::Banks, 0);
     addNameList(b, MenuId::PartPrograms, 1);
-    addEmptyItems(b, MenuId::SongBankPrograms, 0, 16);
+    addEmptyItems(b, MenuId::SongBankPrograms, 0, kPartCount);  // one song program per part
 }
 
 }  // namespace
