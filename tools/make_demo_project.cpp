@@ -3,7 +3,7 @@
 // plug-in's state chunk holds, so orlo-render can hand either to the plug-in
 // with --project.
 //
-// Usage: make_demo_project [--routing] OUTPUT
+// Usage: make_demo_project [--routing | --sequencer] OUTPUT
 //   demo:    parts 1, 2, 3 and 10 (the demo's pad, bass, lead and drums on
 //            MIDI channels 1, 2, 3 and 10) get voices and sounds of their own;
 //            song program 10 is the lead's second sound.
@@ -21,6 +21,7 @@
 #include <string_view>
 
 #include "host/settings_store.h"
+#include "performance/sequencer_store.h"
 #include "platform/binary_file.h"
 #include "shell/synth_plugin.h"
 
@@ -80,6 +81,33 @@ void makeRouting(orlo::SynthPlugin& plugin) {
     }
 }
 
+void makeSequencer(orlo::SynthPlugin& plugin) {
+    constexpr int kBassline = 128;  // the first of the factory basslines
+    constexpr int kArpeggio = 0;    // up through the held keys in sixteenths
+    orlo::ProgramStore& store = plugin.programStore();
+    for (int part : {0, 1}) {
+        orlo::ProgramRecord& record = store.programRecord(part);
+        record[ParamId::Volume] = 74;
+        record[ParamId::Filter1Cutoff] = part == 0 ? 60 : 90;
+        record[ParamId::Eg1Attack] = 0;
+        record[ParamId::Eg1Decay] = 50;
+        record[ParamId::Eg1Sustain] = 60;
+        record[ParamId::Eg1Release] = 20;
+        setSetting(store, part, PartSetting::Voices, 8);
+        setSetting(store, part, PartSetting::MidiChannel, part);
+        setSetting(store, part, PartSetting::OutputPair, part);
+    }
+    orlo::SequencerStore& sequencer = *plugin.sequencerStore();
+    sequencer.setMode(1, orlo::SequencerMode::Arpeggio);
+    sequencer.setLoop(true);
+    orlo::SongTable& song = sequencer.song();
+    song.setSongEnd(1);
+    for (int position : {0, 1}) {
+        song.setEntry(0, position, orlo::SongEntry{kBassline, 0, 0});
+        song.setEntry(1, position, orlo::SongEntry{kArpeggio, 0, 0});
+    }
+}
+
 // The plug-in creates bank files on first use; they go to a folder of our own
 // rather than the user's install folder.
 class TemporaryInstallFolder {
@@ -103,8 +131,9 @@ private:
 
 int main(int argc, char** argv) {
     const bool routing = argc == 3 && std::string_view(argv[1]) == "--routing";
-    if (argc != 2 && !routing) {
-        std::fprintf(stderr, "usage: make_demo_project [--routing] OUTPUT\n");
+    const bool sequencer = argc == 3 && std::string_view(argv[1]) == "--sequencer";
+    if (argc != 2 && !routing && !sequencer) {
+        std::fprintf(stderr, "usage: make_demo_project [--routing | --sequencer] OUTPUT\n");
         return 2;
     }
     const char* output = argv[argc - 1];
@@ -117,6 +146,8 @@ int main(int argc, char** argv) {
     const auto plugin = std::make_unique<orlo::SynthPlugin>(silentHost);
     if (routing) {
         makeRouting(*plugin);
+    } else if (sequencer) {
+        makeSequencer(*plugin);
     } else {
         makeDemo(*plugin);
     }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "tools/tool_test_files.h"
 #include "tools/render/midi_song.h"
 #include "tools/render/smf_writer.h"
+#include "tools/tool_test_files.h"
 
 namespace orlo::render {
 namespace {
@@ -111,7 +112,7 @@ void writeShortSong(const std::string& path) {
 }
 
 class OrloRender : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { writeShortSong(song_); }
 
     ScratchFolder folder_;
@@ -299,7 +300,10 @@ TEST_F(OrloRender, FailsWithOneLineAndLeavesTheOutputAlone) {
          {"SONG", "-o", "OUT", "-p", FAKE_PLUGIN, "--set", "1=2"},
          {},
          "value must be a number from 0 to 1"},
-        {"missing project", {"SONG", "-o", "OUT", "--project", "DIR/none.pop"}, {}, "File does not exist"},
+        {"missing project",
+         {"SONG", "-o", "OUT", "--project", "DIR/none.pop"},
+         {},
+         "File does not exist"},
         {"project to a plug-in without state chunks",
          {"SONG", "-o", "OUT", "-p", FAKE_PLUGIN, "--project", "DIR/text.mid"},
          {},
@@ -381,7 +385,9 @@ TEST(OrloRenderProject, EveryChannelOfAMultiChannelSongPlaysOnItsOwnPart) {
     const std::string project = folder.file("routing.pop");
     const std::string song = folder.file("channels.mid");
     const std::string wav = folder.file("parts.wav");
-    ASSERT_EQ(std::system((std::string(MAKE_DEMO_PROJECT_EXE) + " --routing '" + project + "'").c_str()), 0);
+    ASSERT_EQ(
+        std::system((std::string(MAKE_DEMO_PROJECT_EXE) + " --routing '" + project + "'").c_str()),
+        0);
 
     constexpr int kChannels = 16;
     constexpr uint32_t kSlot = 480;  // one beat at 120 BPM: half a second
@@ -396,8 +402,8 @@ TEST(OrloRenderProject, EveryChannelOfAMultiChannelSongPlaysOnItsOwnPart) {
     smf.setEndTick(track, (kChannels + 1) * kSlot);
     ASSERT_TRUE(smf.writeFile(song));
 
-    const RunResult run = runRender(folder, {song, "--project", project, "--all-outputs",
-                                             "--float", "--tail", "0.5", "-o", wav});
+    const RunResult run = runRender(folder, {song, "--project", project, "--all-outputs", "--float",
+                                             "--tail", "0.5", "-o", wav});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const WavFile out = readWav(wav);
     ASSERT_EQ(out.info.channels, kChannels);
@@ -420,6 +426,62 @@ TEST(OrloRenderProject, EveryChannelOfAMultiChannelSongPlaysOnItsOwnPart) {
             if (o == channel) continue;
             EXPECT_LT(rms[o], rms[channel] * 1e-3)
                 << "channel " << channel + 1 << " also sounds on output " << o;
+        }
+    }
+}
+
+// RMS of output `channel` of an interleaved file over [from, to) seconds.
+double rmsOf(const WavFile& wav, int channel, double from, double to) {
+    const auto first = static_cast<int64_t>(from * wav.info.samplerate);
+    const auto last =
+        std::min<int64_t>(static_cast<int64_t>(to * wav.info.samplerate), wav.info.frames);
+    double sum = 0.0;
+    for (int64_t f = first; f < last; ++f) {
+        const double x = wav.samples[static_cast<size_t>(f * wav.info.channels + channel)];
+        sum += x * x;
+    }
+    return last > first ? std::sqrt(sum / static_cast<double>(last - first)) : 0.0;
+}
+
+// The sequencer project: part 1 plays a bassline from its song on the master
+// pair, part 2 arpeggiates the keys of MIDI channel 2 on pair 2. The host's
+// transport plays from the file's start; the plug-in starts its sequencers on
+// the bar after PPQ 4, at 4 s (120 BPM). Keys alone never sound on part 2.
+TEST(OrloRenderProject, PlaySequencerPlaysPatternsAndArpeggiosFromTheTransport) {
+    ScratchFolder folder;
+    const std::string project = folder.file("sequencer.pop");
+    ASSERT_EQ(std::system(
+                  (std::string(MAKE_DEMO_PROJECT_EXE) + " --sequencer '" + project + "'").c_str()),
+              0);
+    for (bool keys : {true, false}) {
+        SCOPED_TRACE(keys ? "keys held on channel 2" : "no keys");
+        const std::string song = folder.file("keys.mid");
+        const std::string wav = folder.file("sequencer.wav");
+        SmfWriter smf(480);
+        const int track = smf.addTrack();
+        smf.tempo(track, 0, 120.0);
+        if (keys) {
+            for (int key : {60, 64, 67}) smf.noteOn(track, 0, 1, key, 100);
+            for (int key : {60, 64, 67}) smf.noteOff(track, 480 * 20, 1, key);
+        }
+        smf.setEndTick(track, keys ? 480 * 20 : 480);
+        ASSERT_TRUE(smf.writeFile(song));
+
+        const RunResult run =
+            runRender(folder, {song, "--project", project, "--play-sequencer", "6", "--all-outputs",
+                               "--float", "--tail", "0.5", "-o", wav});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const WavFile out = readWav(wav);
+        // Six bars of 2 s, longer than the file's keys, and the tail.
+        EXPECT_EQ(out.info.frames, 12 * 44100 + 22050);
+        for (int channel : {0, 1, 2, 3})
+            EXPECT_LT(rmsOf(out, channel, 0.0, 3.95), 1e-5)
+                << "before the start, output " << channel;
+        EXPECT_GT(rmsOf(out, 0, 4.0, 8.0), 1e-3) << "the bassline";
+        if (keys) {
+            EXPECT_GT(rmsOf(out, 2, 4.0, 8.0), 1e-3) << "the arpeggio";
+        } else {
+            EXPECT_LT(rmsOf(out, 2, 0.0, 12.0), 1e-5) << "no keys, no arpeggio";
         }
     }
 }

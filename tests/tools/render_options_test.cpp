@@ -32,15 +32,34 @@ TEST(RenderOptions, DefaultsNeedOnlyTheMidiFile) {
     EXPECT_FALSE(options.allOutputs);
     EXPECT_EQ(options.format, SampleFormat::Pcm24);
     EXPECT_FALSE(options.quiet);
+    EXPECT_FALSE(options.sequencerBars);
 }
 
 TEST(RenderOptions, ReadsEveryOption) {
-    const ParsedCommandLine parsed =
-        parse({"-o",    "x.wav",   "-p",    "p.so",          "-r",
-               "48000", "-b",      "100",   "--set",         "3=0.25",
-               "--set", "1023=1",  "--set", "0=0",           "--program",
-               "127",   "--tail",  "0.5",   "--all-outputs", "--float",
-               "-q",    "song.mid"});
+    const ParsedCommandLine parsed = parse({"-o",
+                                            "x.wav",
+                                            "-p",
+                                            "p.so",
+                                            "-r",
+                                            "48000",
+                                            "-b",
+                                            "100",
+                                            "--set",
+                                            "3=0.25",
+                                            "--set",
+                                            "1023=1",
+                                            "--set",
+                                            "0=0",
+                                            "--program",
+                                            "127",
+                                            "--tail",
+                                            "0.5",
+                                            "--all-outputs",
+                                            "--float",
+                                            "-q",
+                                            "--play-sequencer",
+                                            "16",
+                                            "song.mid"});
     ASSERT_TRUE(parsed.options) << parsed.message;
     const RenderOptions& options = *parsed.options;
     EXPECT_EQ(options.midiPath, "song.mid");
@@ -59,6 +78,7 @@ TEST(RenderOptions, ReadsEveryOption) {
     EXPECT_TRUE(options.allOutputs);
     EXPECT_EQ(options.format, SampleFormat::Float32);
     EXPECT_TRUE(options.quiet);
+    EXPECT_EQ(options.sequencerBars, 16);
 }
 
 TEST(RenderOptions, BadCommandLinesGiveAOneLineError) {
@@ -83,6 +103,10 @@ TEST(RenderOptions, BadCommandLinesGiveAOneLineError) {
         {"song.mid", "--tail", "-1"},
         {"song.mid", "--tail", "nan"},
         {"song.mid", "--tail", "1e9"},
+        {"song.mid", "--play-sequencer", "0"},
+        {"song.mid", "--play-sequencer", "10001"},
+        {"song.mid", "--play-sequencer", "2.5"},
+        {"song.mid", "--play-sequencer"},
         {"song.mid", "--no-such-option"},
         {"song.mid", "other.mid"},
     };

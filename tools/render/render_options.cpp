@@ -12,6 +12,7 @@ namespace {
 
 constexpr int kParameterIndexLimit = 1024;
 constexpr double kMaxTailSeconds = 600.0;
+constexpr int kMaxSequencerBars = 10000;
 
 template <class T>
 bool parseWhole(const std::string& text, T& value) {
@@ -21,7 +22,7 @@ bool parseWhole(const std::string& text, T& value) {
 }
 
 void addOptions(CLI::App& app, RenderOptions& options, std::vector<std::string>& settings,
-                int& program, bool& floatOutput) {
+                int& program, int& sequencerBars, bool& floatOutput) {
     app.add_option("midi-file", options.midiPath, "Standard MIDI File to play")->required();
     app.add_option("-o,--output", options.outputPath, "WAV file to write")->capture_default_str();
     app.add_option("-p,--plugin", options.pluginPath,
@@ -42,6 +43,11 @@ void addOptions(CLI::App& app, RenderOptions& options, std::vector<std::string>&
         ->allow_extra_args(false);
     app.add_option("--program", program, "program to select before playing")
         ->check(CLI::Range(0, 127));
+    app.add_option("--play-sequencer", sequencerBars,
+                   "play the transport for at least BARS bars, so the project's sequencers and "
+                   "arpeggiators play from it")
+        ->type_name("BARS")
+        ->check(CLI::Range(1, kMaxSequencerBars));
     app.add_option("--tail", options.tailSeconds, "seconds rendered after the MIDI file ends")
         ->capture_default_str();
     app.add_flag("--all-outputs", options.allOutputs,
@@ -52,7 +58,7 @@ void addOptions(CLI::App& app, RenderOptions& options, std::vector<std::string>&
 
 // Checks what CLI11 cannot: the tail as a finite number and each --set.
 void finishOptions(RenderOptions& options, const std::vector<std::string>& settings, int program,
-                   bool floatOutput) {
+                   int sequencerBars, bool floatOutput) {
     if (!(options.tailSeconds >= 0.0 && options.tailSeconds <= kMaxTailSeconds)) {
         throw RenderError("--tail: must be a number of seconds from 0 to 600");
     }
@@ -61,6 +67,9 @@ void finishOptions(RenderOptions& options, const std::vector<std::string>& setti
     }
     if (program >= 0) {
         options.program = program;
+    }
+    if (sequencerBars > 0) {
+        options.sequencerBars = sequencerBars;
     }
     options.format = floatOutput ? SampleFormat::Float32 : SampleFormat::Pcm24;
 }
@@ -73,11 +82,12 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     RenderOptions options;
     std::vector<std::string> settings;
     int program = -1;
+    int sequencerBars = 0;
     bool floatOutput = false;
-    addOptions(app, options, settings, program, floatOutput);
+    addOptions(app, options, settings, program, sequencerBars, floatOutput);
     try {
         app.parse(argc, argv);
-        finishOptions(options, settings, program, floatOutput);
+        finishOptions(options, settings, program, sequencerBars, floatOutput);
     } catch (const CLI::CallForHelp&) {
         return {std::nullopt, 0, app.help()};
     } catch (const CLI::ParseError& error) {

@@ -30,6 +30,10 @@ struct RenderOptions {
     bool allOutputs = false;   // every plug-in output instead of the master pair
     SampleFormat format = SampleFormat::Pcm24;
     bool quiet = false;
+    // With --play-sequencer BARS the render lasts at least BARS bars of the
+    // file's metre from its start, so a project whose parts play from their
+    // sequencers is heard even when the MIDI file is short or holds only keys.
+    std::optional<int> sequencerBars;
 };
 
 // The outcome of reading a command line: options to run with, or a text to

@@ -61,6 +61,15 @@ void preparePlugin(PluginHost& host, const RenderOptions& options) {
     }
 }
 
+// Frame at which `bars` bars of the song's metre have passed since its start.
+int64_t framesOfBars(const TempoMap& tempoMap, int bars, double sampleRate) {
+    double beat = 0.0;
+    for (int bar = 0; bar < bars; ++bar) {
+        beat = tempoMap.barStartAt(beat) + tempoMap.timeSignatureAt(beat).barLengthBeats();
+    }
+    return tempoMap.frameAt(beat, sampleRate);
+}
+
 struct PlayLoop {
     const TempoMap& tempoMap;
     PluginHost& host;
@@ -108,6 +117,10 @@ RenderSummary RenderSession::run(ProgressBar& progress) {
     summary.sampleRate = options_.sampleRate;
     summary.format = options_.format;
     summary.songFrames = song.lengthFrames(rate);
+    if (options_.sequencerBars) {
+        summary.songFrames = std::max(summary.songFrames,
+                                      framesOfBars(song.tempoMap(), *options_.sequencerBars, rate));
+    }
     summary.frames = summary.songFrames + std::llround(options_.tailSeconds * rate);
     summary.eventCount = static_cast<int64_t>(song.messages().size());
 
