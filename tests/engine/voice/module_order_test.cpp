@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -253,6 +254,46 @@ TEST_P(ModuleOrderTest, AnEarlierModuleIsSeenInTheSameSampleALaterOneASampleLate
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, ModuleOrderTest, ::testing::ValuesIn(kLinks), linkName);
+
+// The noises have no value a test could change without restarting the voice,
+// so their link into the ring modulator is measured by value instead: two
+// engines in the same state play the noise n alone and the ring modulator's
+// square of it. The square matches g x n^2 of the same sample (g the voice's
+// gain) when the ring modulator runs after the noise, of the sample before
+// when it runs first. Answers the lag 0 or 1 whose fit is closer.
+int squareLag(SourceSlot noise) {
+    const Patch heard = {{ParamId::Crossfade, 127}};  // the amplifier hears input B only
+    Patch alone = heard;
+    alone.push_back({ParamId::AmpInputB, slot(noise)});
+    Patch squared = heard;
+    squared.push_back({ParamId::RingInputA, slot(noise)});
+    squared.push_back({ParamId::RingInputB, slot(noise)});
+    squared.push_back({ParamId::AmpInputB, slot(SourceSlot::RingModulator)});
+    const std::vector<float> n = PatchedVoice(alone).render(kPrerollBlocks);
+    const std::vector<float> r = PatchedVoice(squared).render(kPrerollBlocks);
+
+    // Relative residual of the least-squares fit of g x r[i] to n[i - lag]^2.
+    const auto misfit = [&](int lag) {
+        double rq = 0.0, rr = 0.0, qq = 0.0;
+        for (size_t i = n.size() / 2; i < n.size(); ++i) {
+            const double q = static_cast<double>(n[i - lag]) * n[i - lag];
+            rq += r[i] * q;
+            rr += static_cast<double>(r[i]) * r[i];
+            qq += q * q;
+        }
+        return (qq - rq * rq / rr) / qq;
+    };
+    const double same = misfit(0);
+    const double previous = misfit(1);
+    EXPECT_LT(std::min(same, previous), 1e-6) << "neither lag fits";
+    return same < previous ? 0 : 1;
+}
+
+TEST(ModuleOrderNoiseTest, TheRingModulatorHearsTheNoisesOfTheSameSample) {
+    for (SourceSlot noise : {SourceSlot::WhiteNoise, SourceSlot::PinkNoise}) {
+        EXPECT_EQ(squareLag(noise), 0) << static_cast<int>(noise);
+    }
+}
 
 }  // namespace
 }  // namespace orlo
