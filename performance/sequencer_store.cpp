@@ -347,15 +347,14 @@ void SequencerStore::followStep(int part, int64_t tick) {
     }
     if (tick < next) return;
     player.stepStart = next;
-    advance(part, tick);
+    advance(part);
     player.released = false;
     playStep(part, off >= next);
 }
 
 // The next step in the play direction, jumping over skipped ones; past the
 // end step a new pass begins at the stored start step.
-void SequencerStore::advance(int part, int64_t tick) {
-    (void)tick;
+void SequencerStore::advance(int part) {
     Player& player = players_[part];
     SequencerPattern& pattern = patterns_[player.pattern];
     const bool backwards = pattern.backwards();

@@ -190,7 +190,7 @@ class SequencerStore {
     void startBar(int part, int64_t tick);
     void followStep(int part, int64_t tick);
     void restartPattern(int part, int64_t tick);
-    void advance(int part, int64_t tick);
+    void advance(int part);
     void playStep(int part, bool legato);
     int firstPlayableStep(const SequencerPattern& pattern, int from) const;
     int songTranspose(int part) const;
