@@ -7,10 +7,11 @@
 //
 // The pad (the project's current part) is re-patched by host parameter
 // changes after the first audio call so that its voices run through every
-// processing module in a chain: oscillators 2 and 3 modulated, ring modulator,
-// mixer, wave delay, shaper, filter 1, filter 2 and formant filter, with the
-// mixer's signal also on the amplifier's second input. A module running one
-// sample out of its place then delays one branch and moves the waveform.
+// processing module: oscillator 1 modulates 2, which modulates 3; the three
+// and the ring modulator (3 x 1) meet in the mixer, which feeds the chain wave
+// delay, shaper, filter 1, filter 2, formant filter into the amplifier's input
+// A, and the amplifier's input B directly. A module running one sample out of
+// its place delays one branch and moves the waveform.
 //
 // The reference holds, for the master pair, the RMS and peak of every block of
 // 512 frames and a raw excerpt of 1024 frames. Tolerances: 1e-4 absolute on

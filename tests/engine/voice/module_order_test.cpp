@@ -5,12 +5,13 @@
 // feedback patches legal).
 //
 // How a link is measured: two engines play the same patch in the same state;
-// at one sub-block one of them switches an input from "(open)" to oscillator
-// 1. The first frame in which the two parts' buffers differ is when the
-// change reached the amplifier. Each module measured alone gives its own
-// delay from input to output (the wave delay's line length, the oscillators'
-// phase step); whatever a chain of two modules adds beyond the sum of their
-// own delays is the delay of the link between them.
+// at one sub-block one of them switches a module's input from "(open)" to
+// oscillator 1 (or, for a source without inputs, changes one of its values).
+// The first frame in which the two parts' buffers differ is when the change
+// reached the amplifier. Each module measured alone gives its own delay from
+// input to output (the wave delay's line length, the oscillators' phase
+// step); whatever a chain of two modules adds beyond the sum of their own
+// delays is the delay of the link between them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
