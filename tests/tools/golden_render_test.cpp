@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -199,13 +200,36 @@ Summary read(const std::filesystem::path& path) {
     return s;
 }
 
+// Sets an environment variable for the life of the object, then puts back
+// what was there (the other tests of this program run after it).
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
 TEST(GoldenRender, TheDemosFirstTwoSecondsSoundAsTheReference) {
     ScratchFolder folder;
-    // Banks and settings of the plug-in's own go to the scratch folder, so no
-    // file of another run can change the sound.
+    // The plug-in's banks go to the scratch folder, so no bank file of another
+    // run can change the sound.
     const std::string home = folder.file("home");
     std::filesystem::create_directories(home);
-    ::setenv("ORLO_HOME", home.c_str(), 1);
+    const ScopedVariable installFolder("ORLO_HOME", home);
 
     const Summary rendered = summarise(renderDemo(folder));
     double excerptPeak = 0.0;
