@@ -225,11 +225,12 @@ class ScopedVariable {
 
 TEST(GoldenRender, TheDemosFirstTwoSecondsSoundAsTheReference) {
     ScratchFolder folder;
-    // The plug-in's banks go to the scratch folder, so no bank file of another
-    // run can change the sound.
+    // The plug-in's banks and settings go to the scratch folder, so no file of
+    // another run or of the user can change the sound.
     const std::string home = folder.file("home");
     std::filesystem::create_directories(home);
     const ScopedVariable installFolder("ORLO_HOME", home);
+    const ScopedVariable settingsFolder("XDG_CONFIG_HOME", home);
 
     const Summary rendered = summarise(renderDemo(folder));
     double excerptPeak = 0.0;
