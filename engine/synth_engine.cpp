@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/dsp/denormals.h"
 #include "engine/engine_tables.h"
 #include "engine/values/effect_params.h"
 #include "engine/values/modulation_params.h"
@@ -10,7 +11,6 @@
 #include "engine/values/oscillator_params.h"
 #include "engine/values/program_value_conversion.h"
 #include "engine/values/rate_compensation.h"
-#include "engine/dsp/denormals.h"
 
 namespace orlo {
 namespace {
@@ -166,7 +166,8 @@ float SynthEngine::eightDPosition(int part, int dimension) const {
 
 void SynthEngine::applyModulation(int part, ParamId id, float value, bool immediate) {
     Part& p = parts_[part];
-    const ModulationChange change = p.modulation.apply(id, value, immediate, p.params, config().blockDurationMs());
+    const ModulationChange change =
+        p.modulation.apply(id, value, immediate, p.params, config().blockDurationMs());
     if (change.envelopeReset < 0 && change.lfoPhaseReset < 0) return;
     for (int s = 0; s < kVoices; ++s) {
         VoiceControl& c = pool_.voice(s).control;
@@ -354,6 +355,14 @@ void SynthEngine::allVoicesOff(int part) {
     processor_.setDcBlocker(VoiceProcessor::kVoicesOffDcBlocker);
 }
 
+void SynthEngine::allNotesOff() {
+    const bool holder = guard_.allHeld();
+    for (int s = 0; s < kVoices; ++s) {
+        if (pool_.voice(s).owner == Voice::kUnassigned) continue;
+        if (holder || !slotHeld(s)) pool_.release(s);
+    }
+}
+
 void SynthEngine::clearPartVoices(int part) {
     if (part != kAllParts && !validPart(part)) return;
     for (int s = 0; s < kVoices; ++s) {
@@ -411,6 +420,7 @@ void SynthEngine::controlBlock() {
     const platform::DenormalsAreZero flushDenormals;
     const int64_t block = blockCounter_.load(std::memory_order_relaxed) + 1;
     blockCounter_.store(block, std::memory_order_relaxed);
+    if (allNotesOffPending_.exchange(false, std::memory_order_acquire)) allNotesOff();
     master_.smooth();
     const float c = master_.smoothing();
     for (int p = 0; p < kParts; ++p) {

@@ -13,17 +13,17 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/engine_listener.h"
-#include "engine/voice/held_keys.h"
-#include "engine/values/master_params.h"
+#include "engine/dsp/engine_config.h"
 #include "engine/effects/output_stage.h"
+#include "engine/engine_listener.h"
+#include "engine/sources/part_wave_sets.h"
+#include "engine/structure_guard.h"
+#include "engine/values/master_params.h"
+#include "engine/voice/held_keys.h"
 #include "engine/voice/part.h"
 #include "engine/voice/part_pitch.h"
-#include "engine/sources/part_wave_sets.h"
 #include "engine/voice/voice_pool.h"
 #include "engine/voice/voice_processor.h"
-#include "engine/dsp/engine_config.h"
-#include "engine/structure_guard.h"
 #include "params/engine_sink.h"
 
 namespace orlo {
@@ -98,12 +98,14 @@ class SynthEngine : public EngineSink {
     void sustainPedal(int part, bool down) {
         if (!held(part)) pool_.sustainPedal(part, down);
     }
-    void allNotesOff() {
-        if (!guard_.allHeld()) pool_.allNotesOff();
-    }
-    void soundOff(int part) {
-        if (!held(part)) pool_.soundOff(part);
-    }
+    // Releases every part's voices. Parts held by another thread are left to
+    // their holder; while the whole engine is held, only its holder can call.
+    void allNotesOff();
+    // [any thread] The same, done by the audio thread at its next sub-block:
+    // the way for threads that do not hold the engine.
+    void requestAllNotesOff() { allNotesOffPending_.store(true, std::memory_order_release); }
+    // [any thread; the holder of part] Releases part's voices at once.
+    void soundOff(int part) { pool_.soundOff(part); }
     void prefadeVoice(int slot, bool conditional) {
         if (!slotHeld(slot)) pool_.prefade(slot, conditional);
     }
@@ -221,6 +223,7 @@ class SynthEngine : public EngineSink {
     std::atomic<EngineListener*> listener_{nullptr};
     std::atomic<int64_t> blockCounter_{0};
     StructureGuard guard_;
+    std::atomic<bool> allNotesOffPending_{false};
 };
 
 }  // namespace orlo

@@ -121,6 +121,9 @@ void ControllerMap::prepareVoices(EventWord word) {
 }
 
 void ControllerMap::prepareVoice(int part, int key, bool noteOn) {
+    // A held part's slots are being rebuilt on another thread; its notes are
+    // dropped anyway.
+    if (engine_.held(part)) return;
     const VoicePool& pool = engine_.voices();
     if (!noteOn) {
         // A mono-style part falling back to another held key restarts its voice.

@@ -1,6 +1,7 @@
 // MidiHost: what MIDI handling asks of the plug-in object: program changes
 // arriving by MIDI, the transport messages for the sequencers, whether a
-// part plays from its sequencer and the values learned controllers drive. Called on the audio thread.
+// part plays from its sequencer and the values learned controllers drive. Called on the audio
+// thread.
 #pragma once
 
 #include "params/param_id.h"

@@ -9,8 +9,9 @@ void SynthPlugin::setEditorValue(ValueSpace space, int index, float value) {
     switch (space) {
         case ValueSpace::PartSetting: {
             const auto address = splitPartSettingIndex(index);
-            if (parameters_.setPartSetting(address.setting, address.part, value) && controllerMap_)
-                controllerMap_->releaseAllVoices();
+            // The audio thread releases the voices at its next sub-block.
+            if (parameters_.setPartSetting(address.setting, address.part, value))
+                engine_.requestAllNotesOff();
             break;
         }
         case ValueSpace::MasterSetting:

@@ -231,7 +231,8 @@ void VoiceProcessor::renderAmplifier(Voice& v, const AmplifierSetup& amp, Stereo
     VoiceBus& bus = v.state.bus;
     // Input A loses its DC; the blocked value also replaces the source's cell.
     const float x = bus[amp.inputA];
-    a.dcMemory = dc_.a * a.dcMemory + dc_.b * x;
+    const DcBlocker dc = dcBlocker();
+    a.dcMemory = dc.a * a.dcMemory + dc.b * x;
     const float blocked = x - a.dcMemory;
     bus[amp.inputA] = blocked;
 

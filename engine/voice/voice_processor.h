@@ -7,8 +7,8 @@
 
 #include <atomic>
 
-#include "engine/voice/part.h"
 #include "engine/tables/soft_clip_tables.h"
+#include "engine/voice/part.h"
 #include "engine/voice/voice.h"
 
 namespace orlo {
@@ -29,8 +29,10 @@ class VoiceProcessor {
 
     explicit VoiceProcessor(unsigned sampleRate = EngineConfig::kDefaultSampleRate);
 
-    void setDcBlocker(DcBlocker pair) { dc_ = pair; }
-    DcBlocker dcBlocker() const { return dc_; }
+    // [any thread] Shared by every voice: a part's voices-off on the user's
+    // thread sets it while other parts render.
+    void setDcBlocker(DcBlocker pair) { dc_.store(pair, std::memory_order_relaxed); }
+    DcBlocker dcBlocker() const { return dc_.load(std::memory_order_relaxed); }
 
     // [any thread] Phase increment per sub-block of one LFO cycle per clock
     // tick, read by tempo-synced LFOs; values of 0 and below are ignored.
@@ -109,8 +111,9 @@ class VoiceProcessor {
     // Shaper, with the engine's DC-blocker pair.
     void renderShaper(Voice& v) {
         VoiceState& s = v.state;
+        const DcBlocker dc = dcBlocker();
         s.bus[SourceSlot::Shaper] =
-            s.shaper.Process(s.bus[s.shaper.input], shaperTables_, dc_.a, dc_.b);
+            s.shaper.Process(s.bus[s.shaper.input], shaperTables_, dc.a, dc.b);
     }
     // Filter 1.
     void renderFilter1(Voice& v) {
@@ -137,7 +140,7 @@ class VoiceProcessor {
     const SoftClipTables::Table& filterClip_ = SoftClipTables::instance()[SoftClip::A];
     const SoftClipTables::Table& waveDelayLimiter_ = SoftClipTables::instance()[SoftClip::C];
     const ShaperTables& shaperTables_ = ShaperTables::instance();
-    DcBlocker dc_ = kConstructionDcBlocker;
+    std::atomic<DcBlocker> dc_{kConstructionDcBlocker};
     std::atomic<double> tickIncrement_;
 };
 
