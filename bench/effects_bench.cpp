@@ -9,15 +9,15 @@
 #include <memory>
 #include <vector>
 
-#include "engine_timing.h"
-#include "engine/values/effect_params.h"
+#include "engine/dsp/one_pole.h"
 #include "engine/effects/master_chorus.h"
 #include "engine/effects/master_reverb.h"
-#include "engine/dsp/one_pole.h"
 #include "engine/effects/part_chorus.h"
 #include "engine/effects/part_delay.h"
 #include "engine/effects/part_distortion.h"
 #include "engine/synth_engine.h"
+#include "engine/values/effect_params.h"
+#include "engine_timing.h"
 #include "params/effect_presets.h"
 
 namespace {

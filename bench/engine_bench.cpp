@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine_timing.h"
 #include "engine/synth_engine.h"
+#include "engine_timing.h"
 #include "platform/vst2/aeffect.h"
 #include "shell/plugin_factory.h"
 #include "shell/synth_plugin.h"
@@ -70,7 +70,8 @@ void BM_NewProgram64VoicesTenSeconds(benchmark::State& state) {
     double cpuSeconds = 0.0;
     for (auto _ : state) {
         const std::clock_t cpuStart = std::clock();
-        for (int c = 0; c < calls; ++c) effect->processReplacing(effect, nullptr, outputs.data(), kFrames);
+        for (int c = 0; c < calls; ++c)
+            effect->processReplacing(effect, nullptr, outputs.data(), kFrames);
         cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         benchmark::DoNotOptimize(buffers[0].data());
     }

@@ -17,7 +17,8 @@ inline void renderAgainstRealTime(benchmark::State& state, SynthEngine& engine,
                                   double audioSecondsPerIteration) {
     constexpr int kRate = 44100;
     std::vector<float> out(SynthEngine::kBlockSamples);
-    const int blocks = static_cast<int>(audioSecondsPerIteration * kRate) / SynthEngine::kBlockFrames;
+    const int blocks =
+        static_cast<int>(audioSecondsPerIteration * kRate) / SynthEngine::kBlockFrames;
     double cpuSeconds = 0.0;
     double wallSeconds = 0.0;
     for (auto _ : state) {

@@ -12,16 +12,16 @@
 #include <cmath>
 #include <string>
 
-#include "engine/tables/filter_tables.h"
-#include "engine/processors/formant_filter.h"
-#include "engine/tables/formant_tables.h"
-#include "engine/processors/multimode_filter.h"
 #include "engine/dsp/pitch.h"
+#include "engine/processors/formant_filter.h"
+#include "engine/processors/multimode_filter.h"
 #include "engine/processors/shaper.h"
-#include "engine/tables/shaper_tables.h"
-#include "engine/tables/soft_clip_tables.h"
 #include "engine/processors/voice_mixer.h"
 #include "engine/processors/wave_delay.h"
+#include "engine/tables/filter_tables.h"
+#include "engine/tables/formant_tables.h"
+#include "engine/tables/shaper_tables.h"
+#include "engine/tables/soft_clip_tables.h"
 #include "engine/tables/wave_delay_tables.h"
 
 namespace orlo {

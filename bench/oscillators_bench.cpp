@@ -14,16 +14,16 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/sources/noise_source.h"
-#include "engine/values/oscillator_params.h"
 #include "engine/dsp/pitch.h"
-#include "engine/sources/spectrum_oscillator.h"
-#include "engine/tables/spectrum_table.h"
-#include "engine/sources/sub_oscillator.h"
-#include "engine/tables/wave_recipes.h"
-#include "engine/sources/wavetable_oscillator.h"
-#include "engine/tables/wavetables.h"
 #include "engine/signal_analysis.h"
+#include "engine/sources/noise_source.h"
+#include "engine/sources/spectrum_oscillator.h"
+#include "engine/sources/sub_oscillator.h"
+#include "engine/sources/wavetable_oscillator.h"
+#include "engine/tables/spectrum_table.h"
+#include "engine/tables/wave_recipes.h"
+#include "engine/tables/wavetables.h"
+#include "engine/values/oscillator_params.h"
 
 namespace orlo {
 namespace {
@@ -189,7 +189,6 @@ void BM_SpectrumOscillator(benchmark::State& state) {
 BENCHMARK(BM_SpectrumOscillator)->Args({8, 0})->Args({0, 0})->Args({0, 1});
 
 // ---- Alias level of the band-limited sawtooth across the keyboard ----
-
 
 // Power of everything that is not a harmonic of the played frequency below
 // half the rate, relative to the power of those harmonics, in dB. A 4-term

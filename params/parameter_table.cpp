@@ -309,8 +309,7 @@ void ParameterTable::setMasterSetting(int setting, float normalised) {
 
 ValueText ParameterTable::masterDisplay(int setting) const {
     if (!store_ || setting < 0 || setting >= kMasterSettingCount) return ValueText::of("no value");
-    return ParamDisplay::masterSettingText(store_->masterSettings(), setting,
-                                           sampleRate());
+    return ParamDisplay::masterSettingText(store_->masterSettings(), setting, sampleRate());
 }
 
 void ParameterTable::reapplyMasterSettings() {

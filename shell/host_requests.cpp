@@ -190,6 +190,8 @@ bool SynthPlugin::partSequencerActive(int part) const {
     return sequencerStore_ && sequencerStore_->mode(part) != SequencerStore::Mode::None;
 }
 
-void SynthPlugin::midiClockTempo(double beatsPerMinute) { followTempo(beatsPerMinute); }
+void SynthPlugin::midiClockTempo(double beatsPerMinute) {
+    followTempo(beatsPerMinute);
+}
 
 }  // namespace orlo

@@ -44,8 +44,8 @@ class ProgramLoader {
 
     Handler handler_;
     SpscRing<Change, kCapacity> changes_;
-    std::atomic<std::uint32_t> posted_{0};    // changes queued; the thread waits on it
-    std::atomic<std::uint32_t> handled_{0};   // changes done
+    std::atomic<std::uint32_t> posted_{0};   // changes queued; the thread waits on it
+    std::atomic<std::uint32_t> handled_{0};  // changes done
     std::atomic<bool> stopping_{false};
     std::thread thread_;  // last: starts once everything above exists
 };

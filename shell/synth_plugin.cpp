@@ -9,10 +9,10 @@
 
 #include "editor/synth_editor.h"
 #include "host/settings_store.h"
-#include "platform/binary_file.h"
 #include "performance/controller_map.h"
 #include "performance/sequencer_store.h"
 #include "performance/song_table.h"
+#include "platform/binary_file.h"
 
 namespace orlo {
 namespace {
@@ -61,11 +61,10 @@ SynthPlugin::SynthPlugin(vst2::HostCallback host)
     songTable_ = makeOrNull<SongTable>();
     setFileDialog(std::make_unique<platform::SystemFileDialog>());
     try {
-        programLoader_ = std::make_unique<ProgramLoader>(
-            [this](int part, int program) {
-                loadMidiProgram(part, program);
-                engine_.endChange(part);  // the hold midiProgramChange began
-            });
+        programLoader_ = std::make_unique<ProgramLoader>([this](int part, int program) {
+            loadMidiProgram(part, program);
+            engine_.endChange(part);  // the hold midiProgramChange began
+        });
     } catch (const std::exception&) {
         // No thread to be had: MIDI program changes load in place.
     }

@@ -16,7 +16,9 @@ constexpr std::uint8_t kInitialLevel = 100;
 constexpr std::uint8_t kCentre = 64;
 constexpr std::size_t kBankNumberPrefix = 4;  // "%03d " in front of a bank list entry
 
-std::string_view textOf(const ProgramStore::MenuText& text) { return text.data(); }
+std::string_view textOf(const ProgramStore::MenuText& text) {
+    return text.data();
+}
 
 template <class... Args>
 void formatInto(ProgramStore::MenuText& text, const char* format, Args... args) {
@@ -114,7 +116,9 @@ bool ProgramStore::loadBank(int part, int bank) {
 }
 
 // The song bank's programs; the part keeps its own header.
-void ProgramStore::copySongBankInto(Bank& bank) const { bank.programs = songBank_.programs; }
+void ProgramStore::copySongBankInto(Bank& bank) const {
+    bank.programs = songBank_.programs;
+}
 
 bool ProgramStore::selectProgram(int part, int program) {
     if (!validPart(part) || !validProgram(program)) return false;
@@ -154,7 +158,9 @@ const CurrentProgram& ProgramStore::currentProgram(int part) const {
     return validPart(part) ? currentPrograms_[part] : spareProgram_;
 }
 
-ProgramRecord& ProgramStore::programRecord(int part) { return currentProgram(part).record; }
+ProgramRecord& ProgramStore::programRecord(int part) {
+    return currentProgram(part).record;
+}
 
 const ProgramRecord& ProgramStore::programRecord(int part) const {
     return currentProgram(part).record;

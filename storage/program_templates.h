@@ -11,7 +11,7 @@
 namespace orlo {
 
 class ProgramTemplates {
-public:
+  public:
     static constexpr std::string_view kNewProgramName = "new program";
     static constexpr std::string_view kNewBankName = "new bank";
 

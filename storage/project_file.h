@@ -21,7 +21,7 @@
 namespace orlo {
 
 class ProjectFile {
-public:
+  public:
     static constexpr std::uint8_t kVersion = 10;
     static constexpr std::size_t kHeaderSize = kBankHeaderSize;
     static constexpr std::size_t kPartNumbersSize = 2 * kPartCount;
@@ -62,7 +62,7 @@ public:
     // song program p into part p.
     void applyTo(ProgramStore& store) const;
 
-private:
+  private:
     static constexpr std::size_t songEntrySize(std::uint8_t version) {
         return version == kVersion ? sizeof(Program) : kProgramNameSize;
     }

@@ -43,10 +43,8 @@ struct Sound {
 
 // Envelope 1 shapes the level; bytes as the editor stores them.
 constexpr Sound kDemoSounds[] = {
-    {0, "Demo Pad", 24, 66, 70, 40, 90, 110, 60},
-    {1, "Demo Bass", 8, 74, 45, 0, 50, 60, 20},
-    {2, "Demo Lead", 8, 70, 85, 5, 70, 90, 35},
-    {9, "Demo Drums", 16, 74, 100, 0, 30, 0, 25},
+    {0, "Demo Pad", 24, 66, 70, 40, 90, 110, 60},     {1, "Demo Bass", 8, 74, 45, 0, 50, 60, 20},
+    {2, "Demo Lead", 8, 70, 85, 5, 70, 90, 35},       {9, "Demo Drums", 16, 74, 100, 0, 30, 0, 25},
     {10, "Demo Lead 2", 0, 70, 100, 10, 80, 100, 50},
 };
 
@@ -111,9 +109,10 @@ void makeSequencer(orlo::SynthPlugin& plugin) {
 // The plug-in creates bank files on first use; they go to a folder of our own
 // rather than the user's install folder.
 class TemporaryInstallFolder {
-public:
+  public:
     TemporaryInstallFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orlo-demo-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orlo-demo-XXXXXX").string();
         if (::mkdtemp(pattern.data())) path_ = pattern;
         orlo::settingsStore().installFolder = path_.empty() ? std::string() : path_ + "/";
     }
@@ -123,7 +122,7 @@ public:
     }
     bool ok() const { return !path_.empty(); }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -16,7 +16,7 @@ namespace orlo {
 // limited to 0..N-1, result = X * slope[i] + offset[i].
 template <std::size_t N>
 class CurveTable {
-public:
+  public:
     struct Segment {
         float slope;
         float offset;
@@ -50,7 +50,7 @@ public:
     static constexpr std::size_t size() { return N; }
     float scale() const { return scale_; }
 
-private:
+  private:
     // Nearest segment (halves round up); a plain conversion instead of a
     // library rounding call keeps the lookup inline.
     std::size_t index(float x) const {
@@ -68,7 +68,7 @@ private:
 // The variant for LFO waves: a 24-bit phase split into 256 segments of 65536
 // steps; every segment keeps its slope (the wave is periodic, no held ends).
 class PhaseCurveTable {
-public:
+  public:
     static constexpr int kSegments = 256;
     static constexpr int kSegmentShift = 16;  // 2^24 / 256 = 65536 phase steps per segment
 
@@ -90,7 +90,7 @@ public:
         return start_[i] + slope_[i] * static_cast<float>(p & 0xFFFFu);
     }
 
-private:
+  private:
     alignas(16) std::array<float, kSegments> slope_{};
     alignas(16) std::array<float, kSegments> start_{};
 };

@@ -15,8 +15,12 @@ namespace orlo::platform {
 class DenormalsAreZero {
   public:
 #if defined(__SSE__)
-    DenormalsAreZero() : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | kFlushToZero | kDenormalsAreZero); }
-    ~DenormalsAreZero() { _mm_setcsr(saved_); }
+    DenormalsAreZero() : saved_(_mm_getcsr()) {
+        _mm_setcsr(saved_ | kFlushToZero | kDenormalsAreZero);
+    }
+    ~DenormalsAreZero() {
+        _mm_setcsr(saved_);
+    }
 #else
     DenormalsAreZero() = default;
 #endif

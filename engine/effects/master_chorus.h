@@ -3,8 +3,8 @@
 // feedback from the master settings and the chorus return as its level.
 #pragma once
 
-#include "engine/values/master_params.h"
 #include "engine/effects/part_chorus.h"
+#include "engine/values/master_params.h"
 
 namespace orlo {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/values/part_params.h"
 #include "engine/tables/prime_table.h"
+#include "engine/values/part_params.h"
 
 namespace orlo {
 namespace {

@@ -10,11 +10,11 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/tables/chorus_lfo_tables.h"
 #include "engine/dsp/effect_block.h"
+#include "engine/dsp/value_ramp.h"
+#include "engine/tables/chorus_lfo_tables.h"
 #include "engine/values/effect_params.h"
 #include "engine/voice/part.h"
-#include "engine/dsp/value_ramp.h"
 
 namespace orlo {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "engine/dsp/effect_block.h"
-#include "engine/values/effect_params.h"
 #include "engine/dsp/value_ramp.h"
+#include "engine/values/effect_params.h"
 
 namespace orlo {
 

@@ -4,11 +4,11 @@
 // gains) and a DC blocker; both channels leave with the same mono signal.
 #pragma once
 
-#include "engine/tables/distortion_tables.h"
 #include "engine/dsp/effect_block.h"
-#include "engine/values/effect_params.h"
-#include "engine/tables/soft_clip_tables.h"
 #include "engine/dsp/value_ramp.h"
+#include "engine/tables/distortion_tables.h"
+#include "engine/tables/soft_clip_tables.h"
+#include "engine/values/effect_params.h"
 
 namespace orlo {
 

@@ -10,9 +10,9 @@
 
 #include <array>
 
-#include "engine/tables/level_curve.h"
 #include "engine/modulation/mod_cells.h"
 #include "engine/modulation/mod_routing.h"
+#include "engine/tables/level_curve.h"
 
 namespace orlo {
 

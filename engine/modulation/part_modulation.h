@@ -35,8 +35,7 @@ struct PartModulation {
     // [any thread] Converts and stores stored value b of id into params (and
     // the slots, the 8D controller, the stored rates); glide and envelope
     // delays count sub-blocks of blockMs milliseconds.
-    ModulationChange apply(ParamId id, float b, bool immediate, PartParams& params,
-                           double blockMs);
+    ModulationChange apply(ParamId id, float b, bool immediate, PartParams& params, double blockMs);
 
   private:
     void applySlot(ParamId id, float b, bool immediate, PartParams& params);

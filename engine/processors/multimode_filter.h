@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/tables/soft_clip_tables.h"
 #include "engine/dsp/value_ramp.h"
 #include "engine/dsp/voice_bus.h"
+#include "engine/tables/soft_clip_tables.h"
 
 namespace orlo {
 

@@ -3,9 +3,9 @@
 // offset the curve adds.
 #pragma once
 
-#include "engine/tables/shaper_tables.h"
 #include "engine/dsp/value_ramp.h"
 #include "engine/dsp/voice_bus.h"
+#include "engine/tables/shaper_tables.h"
 
 namespace orlo {
 

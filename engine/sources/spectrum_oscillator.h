@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "engine/dsp/phase_ramp.h"
-#include "engine/tables/spectrum_table.h"
 #include "engine/dsp/value_ramp.h"
+#include "engine/tables/spectrum_table.h"
 #include "engine/tables/wavetables.h"
 
 namespace orlo {

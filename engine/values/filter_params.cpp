@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/processors/multimode_filter.h"
-#include "engine/values/oscillator_params.h"
 #include "engine/dsp/pitch.h"
+#include "engine/processors/multimode_filter.h"
 #include "engine/tables/shaper_tables.h"
+#include "engine/values/oscillator_params.h"
 
 namespace orlo {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/dsp/voice_bus.h"
 #include "engine/values/effect_params.h"
 #include "engine/values/filter_params.h"
 #include "engine/values/oscillator_params.h"
-#include "engine/dsp/voice_bus.h"
 
 namespace orlo {
 namespace {

@@ -5,14 +5,14 @@
 #include <array>
 #include <atomic>
 
+#include "engine/dsp/engine_config.h"
+#include "engine/dsp/peak_meter.h"
+#include "engine/modulation/part_modulation.h"
+#include "engine/tables/spectrum_table.h"
 #include "engine/values/oscillator_tuning.h"
 #include "engine/values/part_mixer.h"
-#include "engine/modulation/part_modulation.h"
 #include "engine/values/part_params.h"
-#include "engine/dsp/peak_meter.h"
-#include "engine/tables/spectrum_table.h"
 #include "engine/values/voice_module.h"
-#include "engine/dsp/engine_config.h"
 
 namespace orlo {
 

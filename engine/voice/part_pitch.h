@@ -3,8 +3,8 @@
 // read when they take their new increments.
 #pragma once
 
-#include "engine/values/part_params.h"
 #include "engine/dsp/pitch_sums.h"
+#include "engine/values/part_params.h"
 
 namespace orlo {
 

@@ -38,7 +38,7 @@ struct VoiceControl {
     float playedPitch = 0.0f;
     float glidePitch = 0.0f;     // the glide itself, before the glissando rounding
     float trackingPitch = 0.0f;  // the played pitch as filter key tracking follows it
-    float velocity = 0.0f;  // v / 127
+    float velocity = 0.0f;       // v / 127
     float velocityCurveA = 0.0f;
     float velocityCurveB = 0.0f;
     float pressure = 0.0f;  // value / 127

@@ -1,8 +1,8 @@
 // Control-rate side of a voice's sound sources.
 #include "engine/voice/voice_sources.h"
 
-#include "engine/values/oscillator_params.h"
 #include "engine/dsp/pitch_sums.h"
+#include "engine/values/oscillator_params.h"
 
 namespace orlo {
 namespace {

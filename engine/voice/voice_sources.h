@@ -7,14 +7,14 @@
 
 #include <array>
 
+#include "engine/dsp/voice_bus.h"
 #include "engine/sources/noise_source.h"
-#include "engine/voice/part.h"
 #include "engine/sources/spectrum_oscillator.h"
 #include "engine/sources/sub_oscillator.h"
-#include "engine/dsp/voice_bus.h"
-#include "engine/voice/voice_control.h"
 #include "engine/sources/wavetable_oscillator.h"
 #include "engine/tables/wavetables.h"
+#include "engine/voice/part.h"
+#include "engine/voice/voice_control.h"
 
 namespace orlo {
 

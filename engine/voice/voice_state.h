@@ -3,12 +3,12 @@
 // wave-delay units keep their state here as they join the voice.
 #pragma once
 
+#include "engine/dsp/value_ramp.h"
+#include "engine/dsp/voice_bus.h"
 #include "engine/processors/formant_filter.h"
 #include "engine/processors/multimode_filter.h"
 #include "engine/processors/ring_modulator.h"
 #include "engine/processors/shaper.h"
-#include "engine/dsp/value_ramp.h"
-#include "engine/dsp/voice_bus.h"
 #include "engine/processors/voice_mixer.h"
 #include "engine/processors/wave_delay.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/engine_listener.h"
-#include "engine/voice/held_keys.h"
 #include "engine/synth_engine.h"
+#include "engine/voice/held_keys.h"
 
 namespace orlo::test {
 

@@ -9,8 +9,8 @@
 #include <xmmintrin.h>
 #endif
 
-#include "support/allocation_counter.h"
 #include "engine/engine_fixture.h"
+#include "support/allocation_counter.h"
 
 namespace orlo {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "params/effect_presets.h"
 #include "params/eight_d_assignment.h"
-#include "params/menu_id.h"
 #include "params/fake_value_world.h"
+#include "params/menu_id.h"
 
 namespace orlo {
 namespace {

@@ -2,7 +2,6 @@
 // parameter of the part that receives it, and the bindings outlive the
 // instance in the map file of the install folder.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <filesystem>

@@ -1,7 +1,6 @@
 // The editor's project and program-store commands (global controls 103, 106
 // and 109) with a scripted file dialog.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <deque>
@@ -51,7 +50,8 @@ void setGlobal(SynthPlugin& plugin, int id, int x) {
 class ProjectControls : public ::testing::Test {
   protected:
     ProjectControls() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orlo-projects-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orlo-projects-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make " << pattern;
         folder_ = pattern;
     }
@@ -90,9 +90,7 @@ TEST_F(ProjectControls, ASavedProjectOpensInAnotherInstance) {
 TEST_F(ProjectControls, CancelledOrUnreadableProjectsChangeNothing) {
     SynthPlugin& plugin = pluginOf(target);
     const auto before = plugin.projectImage();
-    {
-        std::ofstream(file("notes.pop")) << "not a project";
-    }
+    { std::ofstream(file("notes.pop")) << "not a project"; }
     answer(plugin, {std::nullopt, file("missing.pop"), file("notes.pop")});
     for (int attempt = 0; attempt < 3; ++attempt) setGlobal(plugin, kOpenProject, 127);
     EXPECT_EQ(plugin.projectImage(), before);

@@ -136,8 +136,9 @@ TEST_F(StateChunk, APresetChunkCarriesTheCurrentPartsSound) {
     EXPECT_EQ(to.programStore().programRecord(0), pluginOf(source).programStore().programRecord(3));
     EXPECT_EQ(to.programStore().programName(0, ProgramStore::kNone),
               pluginOf(source).programStore().programName(3, ProgramStore::kNone));
-    EXPECT_FLOAT_EQ(target.effect()->getParameter(target.effect(), toIndex(ParamId::Filter1Cutoff)),
-                    source.effect()->getParameter(source.effect(), toIndex(ParamId::Filter1Cutoff)));
+    EXPECT_FLOAT_EQ(
+        target.effect()->getParameter(target.effect(), toIndex(ParamId::Filter1Cutoff)),
+        source.effect()->getParameter(source.effect(), toIndex(ParamId::Filter1Cutoff)));
 
     const Bytes before = getChunk(target, true);
     EXPECT_EQ(setChunk(target, Bytes(preset.begin(), preset.end() - 1), true), 0);
@@ -148,8 +149,8 @@ TEST_F(StateChunk, APresetChunkCarriesTheCurrentPartsSound) {
 // setting at 255 and song programs of arbitrary bytes must still play safely.
 TEST_F(StateChunk, ExtremeValuesFromAProjectPlayWithoutHarm) {
     Bytes chunk = getChunk(source, false);
-    const std::size_t settingsAt = ProjectFile::kHeaderSize + 128 * sizeof(Program) +
-                                   ProjectFile::kPartNumbersSize;
+    const std::size_t settingsAt =
+        ProjectFile::kHeaderSize + 128 * sizeof(Program) + ProjectFile::kPartNumbersSize;
     std::fill_n(chunk.begin() + settingsAt,
                 ProjectFile::kPartSettingsSize + ProjectFile::kMasterSettingsSize, 0xFF);
     std::uint32_t seed = 12345;

@@ -20,10 +20,14 @@ const MenuRow& rowAt(int list, int position) {
     return menuTable().row(span.first + position - 1);
 }
 
-std::string labelAt(int list, int position) { return rowAt(list, position).longLabel.data(); }
+std::string labelAt(int list, int position) {
+    return rowAt(list, position).longLabel.data();
+}
 
 // Entry k of a 128-entry list lies in sub-list list + 1 + k / 16 at position k % 16 + 1.
-const MenuRow& entryRow(int list, int k) { return rowAt(list + 1 + k / 16, k % 16 + 1); }
+const MenuRow& entryRow(int list, int k) {
+    return rowAt(list + 1 + k / 16, k % 16 + 1);
+}
 
 int checkedEntries(int list) {
     int checked = 0;
@@ -32,7 +36,7 @@ int checkedEntries(int list) {
 }
 
 class ProgramMenusTest : public ::testing::Test {
-protected:
+  protected:
     test::ScratchBankFolder folder;
     std::unique_ptr<ProgramStore> store = std::make_unique<ProgramStore>(folder.path());
 

@@ -8,14 +8,14 @@
 #include <string>
 
 #include "storage/bank_file_images.h"
-#include "support/allocation_counter.h"
 #include "storage/program_templates.h"
+#include "support/allocation_counter.h"
 
 namespace orlo {
 namespace {
 
 class ProgramStoreTest : public ::testing::Test {
-protected:
+  protected:
     test::ScratchBankFolder folder;
     std::unique_ptr<ProgramStore> store = std::make_unique<ProgramStore>(folder.path());
 
@@ -51,10 +51,10 @@ TEST_F(ProgramStoreTest, StartsWithBuiltInPresetsEverywhereAndNoPartOnABank) {
 TEST_F(ProgramStoreTest, StartsWithTheInitialPartAndMasterSettings) {
     for (int p = 0; p < kPartCount; ++p) {
         PartSettings expected{};
-        expected[2] = 100;  // level
-        expected[3] = 64;   // pan
+        expected[2] = 100;                           // level
+        expected[3] = 64;                            // pan
         expected[4] = static_cast<std::uint8_t>(p);  // MIDI channel
-        if (p == 0) expected[10] = 4;  // voices
+        if (p == 0) expected[10] = 4;                // voices
         EXPECT_EQ(store->partSettings(p), expected) << "part " << p;
     }
     MasterSettings master{};

@@ -15,7 +15,7 @@ namespace {
 constexpr std::size_t kSequencerSize = 64;  // stands in for the sequencer's section
 
 class ProjectFileTest : public ::testing::Test {
-protected:
+  protected:
     test::ScratchBankFolder folder;
     std::unique_ptr<ProgramStore> store = std::make_unique<ProgramStore>(folder.path());
     std::vector<std::uint8_t> sequencer = std::vector<std::uint8_t>(kSequencerSize, 7);
@@ -34,7 +34,7 @@ TEST_F(ProjectFileTest, SavingKeepsEveryPartsSound) {
     store->songBank().programs[3].record[ParamId::Filter1Cutoff] = 11;
     store->songBank().programs[5].record[ParamId::Filter1Cutoff] = 55;
     for (int p = 0; p < kPartCount; ++p) ASSERT_TRUE(store->loadAndSelect(p, kSongBank, p));
-    ASSERT_TRUE(store->selectProgram(3, 5));  // part 3 plays song program 5
+    ASSERT_TRUE(store->selectProgram(3, 5));        // part 3 plays song program 5
     store->programRecord(7)[ParamId::Volume] = 99;  // an edit not stored anywhere yet
 
     std::array<ProgramRecord, kPartCount> before;
@@ -86,7 +86,8 @@ TEST_F(ProjectFileTest, AnOlderVersionBringsSongProgramNamesOnly) {
     image[kBankVersionOffset] = 9;
     const std::string name = "Old Strings";
     std::copy(name.begin(), name.end(), image.begin() + ProjectFile::kHeaderSize + 6 * 32);
-    const std::size_t settingsAt = ProjectFile::kHeaderSize + 128 * 32 + ProjectFile::kPartNumbersSize;
+    const std::size_t settingsAt =
+        ProjectFile::kHeaderSize + 128 * 32 + ProjectFile::kPartNumbersSize;
     image[settingsAt + 32 * 2 + toIndex(PartSetting::Level)] = 42;
 
     const ProgramRecord songSound = store->songBank().programs[6].record;
@@ -100,8 +101,10 @@ TEST_F(ProjectFileTest, AnOlderVersionBringsSongProgramNamesOnly) {
 
 TEST_F(ProjectFileTest, AnImageOfTheWrongSizeIsRefusedWithAReason) {
     const auto image = ProjectFile::image(*store, sequencer);
-    for (std::size_t size : {std::size_t{0}, std::size_t{1023}, image.size() - 1, image.size() + 1}) {
-        std::vector<std::uint8_t> bytes(image.begin(), image.begin() + std::min(size, image.size()));
+    for (std::size_t size :
+         {std::size_t{0}, std::size_t{1023}, image.size() - 1, image.size() + 1}) {
+        std::vector<std::uint8_t> bytes(image.begin(),
+                                        image.begin() + std::min(size, image.size()));
         bytes.resize(size, 0);
         std::string error;
         EXPECT_FALSE(ProjectFile::parse(bytes, kSequencerSize, error)) << size;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/tool_test_files.h"
 #include "tools/render/render_error.h"
 #include "tools/render/smf_writer.h"
+#include "tools/tool_test_files.h"
 
 namespace orlo::render {
 namespace {

@@ -13,7 +13,7 @@ namespace orlo::render::testing {
 
 // A fresh folder under the system's temporary folder, removed with its contents.
 class ScratchFolder {
-public:
+  public:
     ScratchFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "orlo-tools-XXXXXX").string();
@@ -31,7 +31,7 @@ public:
 
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -19,7 +19,7 @@ struct ScheduledEvent {
 };
 
 class EventScheduler {
-public:
+  public:
     // `events` must be sorted by frame; events on the same frame are sent in
     // the order given.
     explicit EventScheduler(std::vector<ScheduledEvent> events);
@@ -33,7 +33,7 @@ public:
     // Events not taken yet.
     size_t remaining() const { return events_.size() - next_; }
 
-private:
+  private:
     std::vector<ScheduledEvent> events_;
     size_t next_ = 0;
     std::vector<vst2::VstMidiEvent> blockEvents_;

@@ -82,7 +82,7 @@ SmfHeader readHeader(const std::string& path) {
 // them to a temporary file while it reads, so the renderer's own output stays
 // clean and the last message can name the fault.
 class StdoutCapture {
-public:
+  public:
     StdoutCapture() {
         std::fflush(stdout);
         file_ = std::tmpfile();
@@ -117,7 +117,7 @@ public:
         return lastLine;
     }
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     int saved_ = -1;
 };
@@ -146,7 +146,7 @@ void readSequence(const std::string& path, Alg_seq& seq) {
 // Collects the channel messages of a sequence read in beats, with the keys
 // that put them in playing order.
 class MidiSongReader {
-public:
+  public:
     MidiSongReader(const std::string& path, int ticksPerQuarter)
         : path_(path), ticksPerQuarter_(ticksPerQuarter) {}
 
@@ -154,7 +154,7 @@ public:
     void readMessages(Alg_seq& seq);
     std::vector<MidiMessage> sortedMessages();
 
-private:
+  private:
     // Same tick: note-offs of notes that sound (group 0) before everything
     // else (group 1); then track, position in the track, and a zero-length
     // note's off after its on.

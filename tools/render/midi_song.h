@@ -19,7 +19,7 @@ struct MidiMessage {
 };
 
 class MidiSong {
-public:
+  public:
     // Reads a format 0 or 1 file with a pulses-per-quarter time division.
     // Throws RenderError with a one-line reason when the file is missing, is
     // not a Standard MIDI File or is malformed.
@@ -41,7 +41,7 @@ public:
     // The messages at their sample frames for `sampleRate`.
     std::vector<ScheduledEvent> scheduleAt(double sampleRate) const;
 
-private:
+  private:
     MidiSong() = default;
 
     std::vector<MidiMessage> messages_;

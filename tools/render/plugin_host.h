@@ -14,7 +14,7 @@
 namespace orlo::render {
 
 class PluginHost {
-public:
+  public:
     // Plug-ins with fewer outputs than a stereo pair or more than this are refused.
     static constexpr int32_t kMaxChannels = 64;
     // Answer to audioMasterVersion: VST 2.4.
@@ -62,7 +62,7 @@ public:
     // The parameter's value as the plug-in reports it (getParameter).
     float parameter(int index);
 
-private:
+  private:
     static intptr_t hostCallback(vst2::AEffect* effect, int32_t opcode, int32_t index,
                                  intptr_t value, void* ptr, float opt);
     intptr_t answer(int32_t opcode, void* ptr);

@@ -10,7 +10,7 @@
 namespace orlo::render {
 
 class ProgressBar {
-public:
+  public:
     ProgressBar(bool enabled, std::FILE* stream = stderr) : enabled_(enabled), stream_(stream) {}
 
     // Shows `done` of `total` frames; redraws at most every 100 ms and on completion.
@@ -18,7 +18,7 @@ public:
     // Clears the line so that what follows starts on a clean line.
     void finish();
 
-private:
+  private:
     static constexpr int kWidth = 40;
 
     bool enabled_;

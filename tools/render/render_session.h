@@ -27,14 +27,14 @@ struct RenderSummary {
 };
 
 class RenderSession {
-public:
+  public:
     explicit RenderSession(RenderOptions options) : options_(std::move(options)) {}
 
     // Throws RenderError when an input cannot be used or the output cannot be
     // written; the output file is then left as it was.
     RenderSummary run(ProgressBar& progress);
 
-private:
+  private:
     RenderOptions options_;
 };
 

@@ -10,7 +10,7 @@
 namespace orlo::render {
 
 class SmfWriter {
-public:
+  public:
     // ticksPerQuarter: the file's time division, 1..32767 pulses per quarter note.
     explicit SmfWriter(int ticksPerQuarter);
 
@@ -45,7 +45,7 @@ public:
     // Answers false when the file cannot be written completely.
     bool writeFile(const std::string& path) const;
 
-private:
+  private:
     struct Event {
         uint32_t tick;
         std::vector<uint8_t> bytes;

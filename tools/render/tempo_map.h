@@ -20,7 +20,7 @@ struct TimeSignature {
 };
 
 class TempoMap {
-public:
+  public:
     static constexpr double kDefaultBpm = 120.0;
 
     // 120 beats per minute and 4/4 from the start: a Standard MIDI File's
@@ -52,7 +52,7 @@ public:
     // playing and valid flags set (kVstTransportChanged is the caller's).
     vst2::VstTimeInfo timeInfoAt(int64_t frame, double sampleRate) const;
 
-private:
+  private:
     struct Segment {
         double beat;     // where this tempo starts, quarter notes
         double seconds;  // time at `beat`

@@ -15,7 +15,7 @@ struct sf_private_tag;
 namespace orlo::render {
 
 class WavWriter {
-public:
+  public:
     // Throws RenderError when the file cannot be created.
     WavWriter(const std::string& path, int sampleRate, int channels, SampleFormat format);
     ~WavWriter();  // removes the temporary file unless committed
@@ -34,7 +34,7 @@ public:
     float peak() const { return peak_; }  // largest |sample| written
     int64_t nonFiniteSamples() const { return nonFiniteSamples_; }
 
-private:
+  private:
     int closeFile();  // answers libsndfile's error code
 
     std::string path_;

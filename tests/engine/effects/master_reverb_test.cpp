@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/values/effect_params.h"
 #include "engine/tables/prime_table.h"
+#include "engine/values/effect_params.h"
 #include "params/effect_presets.h"
 
 namespace orlo {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/values/effect_params.h"
 #include "engine/dsp/one_pole.h"
+#include "engine/values/effect_params.h"
 
 namespace orlo {
 namespace {

@@ -10,8 +10,8 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/values/effect_params.h"
 #include "engine/dsp/one_pole.h"
+#include "engine/values/effect_params.h"
 
 namespace orlo {
 namespace {

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/tables/formant_tables.h"
 #include "engine/frequency_response.h"
+#include "engine/tables/formant_tables.h"
 
 namespace orlo {
 namespace {

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/frequency_response.h"
 #include "engine/tables/filter_tables.h"
 #include "engine/tables/soft_clip_tables.h"
-#include "engine/frequency_response.h"
 
 namespace orlo {
 namespace {

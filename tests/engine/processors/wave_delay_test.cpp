@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/dsp/pitch.h"
+#include "engine/frequency_response.h"
 #include "engine/tables/soft_clip_tables.h"
 #include "engine/tables/wave_delay_tables.h"
-#include "engine/frequency_response.h"
 
 namespace orlo {
 namespace {

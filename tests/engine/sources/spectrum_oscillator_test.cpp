@@ -7,10 +7,10 @@
 #include <memory>
 #include <numbers>
 
-#include "engine/values/oscillator_params.h"
 #include "engine/dsp/pitch.h"
 #include "engine/dsp/pitch_sums.h"
 #include "engine/signal_analysis.h"
+#include "engine/values/oscillator_params.h"
 
 namespace orlo {
 namespace {

@@ -7,11 +7,11 @@
 #include <numbers>
 #include <vector>
 
-#include "engine/values/oscillator_params.h"
 #include "engine/dsp/pitch.h"
 #include "engine/dsp/pitch_sums.h"
-#include "engine/tables/wave_recipes.h"
 #include "engine/signal_analysis.h"
+#include "engine/tables/wave_recipes.h"
+#include "engine/values/oscillator_params.h"
 
 namespace orlo {
 namespace {

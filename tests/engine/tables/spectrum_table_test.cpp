@@ -7,8 +7,8 @@
 #include <memory>
 #include <numbers>
 
-#include "engine/tables/wave_recipe_data.h"
 #include "engine/signal_analysis.h"
+#include "engine/tables/wave_recipe_data.h"
 
 namespace orlo {
 namespace {

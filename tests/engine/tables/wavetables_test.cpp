@@ -7,9 +7,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/signal_analysis.h"
 #include "engine/tables/wave_recipe_data.h"
 #include "engine/tables/wave_recipes.h"
-#include "engine/signal_analysis.h"
 
 namespace orlo {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "engine/tables/envelope_tables.h"
 #include "engine/dsp/engine_config.h"
+#include "engine/tables/envelope_tables.h"
 
 namespace orlo {
 namespace {

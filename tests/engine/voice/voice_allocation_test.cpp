@@ -203,7 +203,7 @@ TEST(VoiceStartTest, StartsKeyEnvelopesAndSingleOnlyWhenNotLegato) {
     setVoices(*engine, 0, 1);
     setParam(*engine, 0, ParamId::Eg2Trigger, 2);  // "Key single"
     setParam(*engine, 0, ParamId::Eg3Trigger, 3);  // "LFO 1": ignores keys
-    setParam(*engine, 0, ParamId::Eg1Delay, 50);  // 100 ms: 137 sub-blocks at 44100 Hz
+    setParam(*engine, 0, ParamId::Eg1Delay, 50);   // 100 ms: 137 sub-blocks at 44100 Hz
     engine->noteOn(0, 60, 100);
     const auto& env = engine->voice(0).control.envelopes;
     EXPECT_EQ(env[0].stage, EnvelopeStage::Delay);

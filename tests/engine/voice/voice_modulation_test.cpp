@@ -8,9 +8,9 @@
 #include <set>
 #include <vector>
 
+#include "engine/engine_fixture.h"
 #include "engine/tables/envelope_tables.h"
 #include "engine/values/modulation_params.h"
-#include "engine/engine_fixture.h"
 #include "params/fake_value_world.h"
 #include "params/mod_amount.h"
 #include "params/parameter_table.h"

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/tables/filter_tables.h"
 #include "engine/engine_fixture.h"
 #include "engine/frequency_response.h"
+#include "engine/tables/filter_tables.h"
 
 namespace orlo {
 namespace {

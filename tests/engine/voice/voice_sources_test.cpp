@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/sources/part_wave_sets.h"
 #include "engine/engine_fixture.h"
 #include "engine/signal_analysis.h"
+#include "engine/sources/part_wave_sets.h"
 
 namespace orlo {
 namespace {
