@@ -15,7 +15,7 @@ namespace {
 
 using Icon = std::function<void(cairo_t*, int w, int h, Face face)>;
 
-struct ButtonSpec {
+struct ButtonLook {
     int normalId;
     int activeId;
     int width;
@@ -102,27 +102,27 @@ Icon redLamp(double radius) {
     };
 }
 
-void paintButton(cairo_t* cr, const ButtonSpec& spec, Face face) {
-    const int faceHeight = spec.faceHeight > 0 ? spec.faceHeight : spec.height;
-    paintButtonFace(cr, 0, 0, spec.width, faceHeight, face, spec.accent);
-    if (spec.icon) {
-        spec.icon(cr, spec.width, faceHeight - 1, face);
+void paintButton(cairo_t* cr, const ButtonLook& look, Face face) {
+    const int faceHeight = look.faceHeight > 0 ? look.faceHeight : look.height;
+    paintButtonFace(cr, 0, 0, look.width, faceHeight, face, look.accent);
+    if (look.icon) {
+        look.icon(cr, look.width, faceHeight - 1, face);
     }
 }
 
-SkinBitmap pictureOf(const ButtonSpec& spec, Face face) {
-    Canvas canvas(spec.width, spec.height);
-    if (!spec.transparent) {
+SkinBitmap pictureOf(const ButtonLook& look, Face face) {
+    Canvas canvas(look.width, look.height);
+    if (!look.transparent) {
         setColour(canvas.cr(), kPanelGround);
         cairo_paint(canvas.cr());
     }
-    paintButton(canvas.cr(), spec, face);
-    return spec.transparent ? canvas.transparent() : canvas.opaque(kPanelGround);
+    paintButton(canvas.cr(), look, face);
+    return look.transparent ? canvas.transparent() : canvas.opaque(kPanelGround);
 }
 
-void addPair(PictureSet& set, const ButtonSpec& spec) {
-    set.add(spec.normalId, pictureOf(spec, Face::Off));
-    set.add(spec.activeId, pictureOf(spec, spec.activeFace));
+void addPair(PictureSet& set, const ButtonLook& look) {
+    set.add(look.normalId, pictureOf(look, Face::Off));
+    set.add(look.activeId, pictureOf(look, look.activeFace));
 }
 
 // The punch button opens the modulation matrix: a tall key with "MATRIX"
@@ -238,7 +238,7 @@ void addButtonPictures(PictureSet& set) {
         cairo_rectangle(cr, cx - 3.5, cy - 4.5, 2.5, 9);
         cairo_rectangle(cr, cx + 1, cy - 4.5, 2.5, 9);
     };
-    const ButtonSpec specs[] = {
+    const ButtonLook looks[] = {
         // The plain toggle leaves its lower rows clear for the name under it.
         {kButton, kButtonOn, 28, 21, Face::On, kOscillator, lamp(kOscillator), true, 14},
         {kPunchButton, kPunchButtonOn, 21, 78, Face::On, kModulation, verticalLabel("MATRIX")},
@@ -257,8 +257,8 @@ void addButtonPictures(PictureSet& set) {
         {kOpenProject, kOpenProjectOn, 26, 18, Face::Pressed, kMaster, shapeIcon(folderPath)},
         {kSaveProject, kSaveProjectOn, 20, 20, Face::Pressed, kMaster, shapeIcon(diskPath)},
     };
-    for (const ButtonSpec& spec : specs) {
-        addPair(set, spec);
+    for (const ButtonLook& look : looks) {
+        addPair(set, look);
     }
     for (int bits = 0; bits < 4; ++bits) {
         set.add(kPartButton + bits, partButton(bits));
