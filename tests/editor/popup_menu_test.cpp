@@ -75,6 +75,7 @@ constexpr int kTall = 10;  // 128 programs, taller than the window
 constexpr int kCascade = 20;
 constexpr int kLoop = 30;
 constexpr int kTiny = 50;
+constexpr int kTallWithSubMenu = 60;  // 60 items, then a row opening kTiny
 
 const BuiltMenus& builtMenus() {
     static const BuiltMenus menus([](MenuBuilder& b) {
@@ -96,6 +97,11 @@ const BuiltMenus& builtMenus() {
         b.subMenu("Again", kLoop);
         b.begin(kTiny);
         b.item(5, "A");
+        b.begin(kTallWithSubMenu);
+        for (int i = 0; i < 60; ++i) {
+            b.item(100 + i, "Entry " + std::to_string(i + 1));
+        }
+        b.subMenu("More", kTiny);
     });
     return menus;
 }
@@ -994,6 +1000,25 @@ TEST_F(TallMenuTest, RestingOnAStripScrollsRowByRow) {
     tall.pointerMoved(x, 2000);  // leaving the menu stops it too
     tall.tick();
     EXPECT_EQ(tall.firstShown(), 3);
+}
+
+// A sub-menu row scrolled into view opens its sub-menu beside where the row
+// is shown; scrolling its level closes the sub-menu again.
+TEST_F(PopupMenuTest, SubMenuOfAScrolledRowOpensBesideIt) {
+    PopupMenu level(target, builtMenus());
+    ASSERT_TRUE(level.open(surface, 100, 100, kTallWithSubMenu));
+    ASSERT_TRUE(level.scrolls());
+    EXPECT_EQ(level.key(kVkEnd), -1);
+    EXPECT_EQ(level.key(kVkRight), -1);
+    const Rect row = level.rowRect(61);
+    ASSERT_FALSE(row.empty());
+    ASSERT_NE(level.child(), nullptr);
+    EXPECT_EQ(level.child()->bodyRect().left, row.right + 5);
+    EXPECT_EQ(level.child()->bodyRect().top, std::min(row.top, kWindowHeight - 22 - 1));
+    const Point c = centreOf(level.bodyRect());
+    EXPECT_TRUE(level.wheel(c.x, c.y, 1));
+    EXPECT_EQ(level.child(), nullptr);
+    EXPECT_FALSE(level.rowRect(level.highlighted()).empty());
 }
 
 }  // namespace
