@@ -13,6 +13,7 @@
 #include "performance/sequencer_store.h"
 #include "performance/song_table.h"
 #include "platform/binary_file.h"
+#include "widgets/standard_widget_factory.h"
 
 namespace orlo {
 namespace {
@@ -24,6 +25,16 @@ std::unique_ptr<T> makeOrNull(Args&&... args) {
 
 void copyText(char* destination, const char* text, std::size_t size) {
     std::snprintf(destination, size, "%s", text);
+}
+
+}  // namespace
+
+namespace {
+
+// Every editor makes its widgets with the same stateless factory.
+const WidgetFactory& widgetFactory() {
+    static const StandardWidgetFactory factory;
+    return factory;
 }
 
 }  // namespace
@@ -42,7 +53,7 @@ SynthPlugin::SynthPlugin(vst2::HostCallback host)
     setUniqueID(kUniqueId);
     setFlag(vst2::effFlagsProgramChunks, true);
 
-    if (auto editor = makeOrNull<SynthEditor>(*this)) {
+    if (auto editor = makeOrNull<SynthEditor>(*this, parameters_, widgetFactory())) {
         editor_ = editor.get();
         setEditor(std::move(editor));
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_model.h"
 #include "engine/engine_listener.h"
 #include "engine/synth_engine.h"
 #include "params/parameter_table.h"
@@ -35,6 +36,7 @@ class SynthEditor;
 struct SongTable;
 
 class SynthPlugin : public vst2::EffectBase,
+                    public EditorModel,
                     private EngineListener,
                     private MidiHost,
                     private AudioDriver::Client {
@@ -118,11 +120,28 @@ class SynthPlugin : public vst2::EffectBase,
     // [audio thread] A learned controller writes value (0..1) to (space, index)
     // of part; only program parameters (space 0) are written.
     void setPartValue(int part, ValueSpace space, int index, float value) override;
-    // [ui thread] The editor's value requests for part, master and global
-    // settings (spaces 1, 2 and 9).
-    void setEditorValue(ValueSpace space, int index, float value);
-    float editorValue(ValueSpace space, int index);
-    ValueText editorText(ValueSpace space, int index);
+    // [ui thread] The editor's value requests, by binding type (value space):
+    // program parameters as automated host changes, part, master and global
+    // settings, the sequencer's spaces, program selection per part and the
+    // editor's keyboard, program-menu and panic commands (type 50).
+    void setEditorValue(int type, int index, float value) override;
+    float editorValue(int type, int index) override;
+    ValueText editorText(int type, int index) override;
+    void setEditorValue(ValueSpace space, int index, float value) {
+        setEditorValue(static_cast<int>(space), index, value);
+    }
+    float editorValue(ValueSpace space, int index) {
+        return editorValue(static_cast<int>(space), index);
+    }
+    ValueText editorText(ValueSpace space, int index) {
+        return editorText(static_cast<int>(space), index);
+    }
+    void midiLearn(int type, int index) override;
+    void midiForget(int type, int index) override;
+    int currentPart() override { return programStore_.currentPart(); }
+    ModuleMask inactiveModules(int part) override;
+    bool isModulationDestination(int part, int type, int index) override;
+    void fillNameMenus() override { programStore_.buildMenus(); }
 
     // ---- Members for the other parts of the shell and for tests ----
     SynthEngine& engine() { return engine_; }

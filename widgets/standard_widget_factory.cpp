@@ -1,0 +1,29 @@
+#include "widgets/standard_widget_factory.h"
+
+#include "editor/dialog_widget.h"
+#include "editor/widget_codes.h"
+#include "widgets/background.h"
+#include "widgets/edit_field.h"
+#include "widgets/info_field.h"
+#include "widgets/kept_record.h"
+#include "widgets/level_meter.h"
+#include "widgets/module_frame.h"
+
+namespace orlo {
+
+std::unique_ptr<Widget> StandardWidgetFactory::create(std::string_view code) const {
+    if (code == "BKGD") return std::make_unique<Background>();
+    if (code == "RECT") return std::make_unique<ModuleFrame>();
+    if (code == "DLOG") return std::make_unique<DialogWidget>();
+    if (code == "EDIT") return std::make_unique<EditField>(false);
+    if (code == "EDTB") return std::make_unique<EditField>(true);
+    if (code == "IFLD") return std::make_unique<InfoField>(false);
+    if (code == "BIFL") return std::make_unique<InfoField>(true);
+    if (code == "LMTR") return std::make_unique<LevelMeter>();
+    if (isWidgetCode(code)) return std::make_unique<KeptRecord>(code);
+    return nullptr;
+}
+
+void StandardWidgetFactory::addEditorWidgets(WidgetPanel&) const {}
+
+}  // namespace orlo
