@@ -7,7 +7,6 @@
 namespace orlo {
 namespace {
 
-constexpr int kInset = 5;
 constexpr int kTabLeft = 977;
 constexpr int kTabRight = 997;
 constexpr int kTabTop = 38;
@@ -51,7 +50,9 @@ void Background::mouseDown(int, int x, int y) {
 Rect Background::draw(DrawingSurface& surface) {
     const int width = rect_.width();
     const int height = rect_.height();
-    surface.drawBackground({kInset, kInset, width - kInset, height - kInset});
+    // The whole client area: the window's edge pictures are partly
+    // transparent, so an inset fill would keep the previous page at the rim.
+    surface.drawBackground({0, 0, width, height});
     const SkinBitmap& topBar = skin().picture(skin_id::kTopBar);
     blendAt(surface, topBar, 0, 0);
 

@@ -213,16 +213,19 @@ float PluginHost::parameter(int index) {
     return effect_->getParameter(effect_, index);
 }
 
-intptr_t PluginHost::hostCallback(vst2::AEffect*, int32_t opcode, int32_t, intptr_t, void* ptr,
-                                  float) {
+intptr_t PluginHost::hostCallback(vst2::AEffect*, int32_t opcode, int32_t index, intptr_t,
+                                  void* ptr, float opt) {
     if (active_ == nullptr) {
         return opcode == vst2::audioMasterVersion ? kHostVersion : 0;
     }
-    return active_->answer(opcode, ptr);
+    return active_->answer(opcode, index, ptr, opt);
 }
 
-intptr_t PluginHost::answer(int32_t opcode, void* ptr) {
+intptr_t PluginHost::answer(int32_t opcode, int32_t index, void* ptr, float opt) {
     switch (opcode) {
+        case vst2::audioMasterAutomate:
+            automated_.push_back({index, opt});
+            return 0;
         case vst2::audioMasterVersion:
             return kHostVersion;
         case vst2::audioMasterWantMidi:

@@ -62,10 +62,19 @@ class PluginHost {
     // The parameter's value as the plug-in reports it (getParameter).
     float parameter(int index);
 
+    // Parameter changes the plug-in reported with audioMasterAutomate, oldest
+    // first (what a host records as automation).
+    struct AutomatedChange {
+        int index = 0;
+        float value = 0.0f;
+    };
+    const std::vector<AutomatedChange>& automatedChanges() const { return automated_; }
+    void clearAutomatedChanges() { automated_.clear(); }
+
   private:
     static intptr_t hostCallback(vst2::AEffect* effect, int32_t opcode, int32_t index,
                                  intptr_t value, void* ptr, float opt);
-    intptr_t answer(int32_t opcode, void* ptr);
+    intptr_t answer(int32_t opcode, int32_t index, void* ptr, float opt);
     static intptr_t canDo(const char* feature);
 
     void* openLibrary(const std::filesystem::path& path);
@@ -76,6 +85,7 @@ class PluginHost {
 
     // The host whose plug-in is loaded: requests made while the entry runs come
     // before the host could be found through the effect record.
+    std::vector<AutomatedChange> automated_;
     static PluginHost* active_;
 
     double sampleRate_;

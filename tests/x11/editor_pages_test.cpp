@@ -1,0 +1,164 @@
+// The editor's pages and colours as a user meets them in a host: orlo.so
+// loaded through its VST 2 entry, its editor opened in a host window, real X
+// input sent through XTEST and the window read back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "tests/tools/tool_test_files.h"
+#include "tests/x11/x11_test.h"
+#include "tools/editor_host/host_window.h"
+#include "tools/render/plugin_host.h"
+
+namespace orlo::test {
+namespace {
+
+using editorhost::HostWindow;
+using editorhost::RgbImage;
+
+// The plug-in with settings and install folders of its own, and its editor
+// open in a host window.
+class OpenEditor {
+  public:
+    OpenEditor()
+        : config_("XDG_CONFIG_HOME", folder_.file("config")),
+          home_("ORLO_HOME", folder_.file("home")) {
+        std::filesystem::create_directories(folder_.file("home"));
+    }
+    ~OpenEditor() { unload(); }
+
+    void load() {
+        host.load(ORLO_PLUGIN_FILE);
+        loaded_ = true;
+        open();
+    }
+    void open() {
+        ASSERT_EQ(host.dispatch(vst2::effEditOpen, 0, 0,
+                                reinterpret_cast<void*>(static_cast<std::uintptr_t>(window.id()))),
+                  1);
+        idleFor(100);
+        // A click gives the editor the keyboard focus, as in a host; the
+        // background's middle does nothing else.
+        click(500, 360);
+    }
+    void close() { host.dispatch(vst2::effEditClose); }
+    void unload() {
+        if (!loaded_) return;
+        close();
+        host.close();
+        loaded_ = false;
+    }
+
+    // The host's user-interface loop: an idle every 20 ms.
+    void idleFor(int milliseconds) {
+        for (int waited = 0; waited <= milliseconds; waited += 20) {
+            host.dispatch(vst2::effEditIdle);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    RgbImage picture() {
+        idleFor(60);
+        return window.capture(window.children().at(0));
+    }
+    void key(const std::string& name) {
+        window.tapKey(name);
+        idleFor(60);
+    }
+    void click(int x, int y, int button = 1) {
+        window.movePointer(x, y);
+        window.pressButton(button, true);
+        idleFor(40);
+        window.pressButton(button, false);
+        idleFor(60);
+    }
+    std::string file(const std::string& name) const { return folder_.file(name); }
+
+    render::PluginHost host{44100.0, 512};
+    HostWindow window{1000, 720, "host"};
+
+  private:
+    render::testing::ScratchFolder folder_;
+    ScopedEnvironment config_;
+    ScopedEnvironment home_;
+    bool loaded_ = false;
+};
+
+int differingPixels(const RgbImage& a, const RgbImage& b) {
+    int count = 0;
+    for (std::size_t i = 0; i + 2 < a.rgb.size() && i + 2 < b.rgb.size(); i += 3) {
+        if (a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2])
+            ++count;
+    }
+    return count;
+}
+
+using EditorPagesTest = X11Test;
+
+TEST_F(EditorPagesTest, PageKeysAndPageTabsShowTheSamePages) {
+    OpenEditor editor;
+    editor.load();
+    const char* const keys[] = {"F1", "F2", "F3", "F4"};
+    // The middle of each page's tab at the right edge.
+    const int tabY[] = {77, 160, 243, 326};
+    RgbImage byKey[4];
+    for (int page = 0; page < 4; ++page) {
+        editor.key(keys[page]);
+        byKey[page] = editor.picture();
+        EXPECT_GT(byKey[page].colourCount(), 16u) << page;
+    }
+    for (int page = 0; page < 4; ++page) {
+        for (int other = page + 1; other < 4; ++other) {
+            EXPECT_GT(differingPixels(byKey[page], byKey[other]), 1000) << page << " " << other;
+        }
+    }
+    // Tabs in another order than the keys, so that each click changes the page.
+    for (int page : {2, 0, 3, 1}) {
+        editor.click(987, tabY[page]);
+        EXPECT_EQ(differingPixels(editor.picture(), byKey[page]), 0) << "tab " << page;
+    }
+}
+
+TEST_F(EditorPagesTest, AColourEffectFromTheBackgroundMenuRecoloursEverythingAndIsKept) {
+    OpenEditor editor;
+    editor.load();
+    const RgbImage plain = editor.picture();
+
+    editor.click(20, 20, 3);
+    const RgbImage withMenu = editor.picture();
+    EXPECT_GT(differingPixels(withMenu, plain), 1000);  // the colours menu is shown
+
+    // The first sub-menu opens with the menu: back out of it, down to
+    // "Colors (invers)", into it, and Enter on "invers RGB".
+    for (const char* name : {"Left", "Down", "Right", "Return"}) editor.key(name);
+    const RgbImage inverted = editor.picture();
+    ASSERT_EQ(inverted.rgb.size(), plain.rgb.size());
+    int wrong = 0;
+    for (std::size_t i = 0; i < plain.rgb.size(); ++i) {
+        if (inverted.rgb[i] != 255 - plain.rgb[i]) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+
+    editor.close();
+    editor.open();
+    EXPECT_EQ(differingPixels(editor.picture(), inverted), 0);
+
+    editor.unload();
+    std::ifstream settings(editor.file("config/palnor-orlo/settings.ini"));
+    const std::string text((std::istreambuf_iterator<char>(settings)), {});
+    EXPECT_NE(text.find("UIColorEffect=100"), std::string::npos) << text;
+}
+
+TEST_F(EditorPagesTest, RightClickOutsideTheBackgroundCornerOpensNothing) {
+    OpenEditor editor;
+    editor.load();
+    const RgbImage plain = editor.picture();
+    editor.click(500, 30, 3);
+    EXPECT_EQ(differingPixels(editor.picture(), plain), 0);
+}
+
+}  // namespace
+}  // namespace orlo::test
