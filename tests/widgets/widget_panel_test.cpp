@@ -245,3 +245,49 @@ TEST_F(PanelTest, InactiveModulesHideTheirControlsFromTheMouse) {
 
 }  // namespace
 }  // namespace orlo::test
+
+namespace orlo::test {
+namespace {
+
+// Design mode: the design menu makes widgets at the right-click position, the
+// properties dialog edits a widget's binding and size, and dragging moves the
+// selection instead of editing.
+TEST_F(PanelTest, DesignMenuPropertiesAndDragging) {
+    build({record("BKGD", {0, 0, 1000, 720}, -1, 0),
+           record("DLOG", {532, 796, 954, 642}, -1, 0, 0, 0, 1, "PROPERTIES"),
+           member("EDIT", 1, {60, 24}, 43, 12, 1, 0, "Typ"),
+           member("EDIT", 1, {60, 40}, 43, 12, 1, 0, "Width")});
+    panel.showPage(1);
+    // "Display objects" > "Level meter" at (301, 203): rounded down to even.
+    panel.openDesignMenu(301, 203);
+    ASSERT_TRUE(panel.menuOpen());
+    for (int i = 0; i < 8; ++i) panel.key(platform::kVkDown, 0, 0);  // to "Display objects"
+    panel.key(platform::kVkRight, 0, 0);
+    ASSERT_TRUE(panel.key(platform::kVkReturn, 0, 0));
+    Widget* meter = panel.widgetAt(305, 210);
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(meter->typeCode(), "LMTR");
+    EXPECT_EQ(meter->rect(), (Rect{300, 202, 313, 306}));
+    EXPECT_EQ(meter->page(), 1);
+
+    DialogHandler& properties = meter->propertiesHandler();
+    EXPECT_TRUE(properties.setText("Typ", "9"));
+    EXPECT_TRUE(properties.setText("Width", "20"));
+    EXPECT_FALSE(properties.setText("Height", "tall"));
+    std::string text;
+    EXPECT_FALSE(properties.getText("Colour", text));
+    EXPECT_EQ(text, "n/a");
+    EXPECT_EQ(meter->type(), 9);
+    EXPECT_EQ(meter->rect().width(), 20);
+
+    panel.setDesignMode(true);
+    panel.mouseDown(mouse_flag::kLeft, 305, 210);
+    panel.mouseMove(mouse_flag::kLeft, 405, 260);
+    panel.mouseUp(0, 405, 260);
+    EXPECT_EQ(meter->rect().left, 400);
+    EXPECT_EQ(meter->rect().top, 252);
+    EXPECT_TRUE(model.sets.empty());  // nothing was edited
+}
+
+}  // namespace
+}  // namespace orlo::test

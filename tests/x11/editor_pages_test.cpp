@@ -162,3 +162,77 @@ TEST_F(EditorPagesTest, RightClickOutsideTheBackgroundCornerOpensNothing) {
 
 }  // namespace
 }  // namespace orlo::test
+
+namespace orlo::test {
+namespace {
+
+// Pixels that differ inside one rectangle of two pictures.
+int differingPixelsIn(const RgbImage& a, const RgbImage& b, int left, int top, int right,
+                      int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 3;
+            if (a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] ||
+                a.rgb[i + 2] != b.rgb[i + 2])
+                ++count;
+        }
+    }
+    return count;
+}
+
+void writeLayout(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A user's layout: the background, an info field showing program parameter
+// 16 (filter 1's cutoff) and a big info field that sets it when pressed.
+const char* const kUserLayout =
+    "BKGD TLBR    0    0  720 1000 POS    0    0 PAR    0    0    0 PG   -1 DLG    0 LAY    0 "
+    "L$$\r\n"
+    "IFLD TLBR  200  300  214  348 POS    0    0 PAR    0   16    0 PG    0 DLG    0 LAY    2 "
+    "L$Cutoff$\r\n"
+    "BIFL TLBR  300  300  314  392 POS    0    0 PAR    0   16    0 PG    0 DLG    0 LAY    2 "
+    "L$Open$\r\n";
+
+TEST_F(EditorPagesTest, ControlsFollowTheHostAndTheirChangesReachTheHost) {
+    OpenEditor editor;
+    writeLayout(editor.file("home/layout.txt"), kUserLayout);
+    editor.load();
+    editor.host.setParameter(16, 0.0f);
+    const RgbImage before = editor.picture();
+    editor.host.setParameter(16, 0.8f);
+    editor.idleFor(60);  // one idle step is 50 ms
+    const RgbImage after = editor.window.capture(editor.window.children().at(0));
+    EXPECT_GT(differingPixelsIn(before, after, 300, 200, 348, 214), 0);
+    EXPECT_EQ(differingPixelsIn(before, after, 0, 0, 1000, 190), 0);  // nothing else redrawn
+
+    editor.host.clearAutomatedChanges();
+    editor.click(340, 306);
+    ASSERT_EQ(editor.host.automatedChanges().size(), 1u);
+    EXPECT_EQ(editor.host.automatedChanges()[0].index, 16);
+    EXPECT_EQ(editor.host.automatedChanges()[0].value, 1.0f);
+    EXPECT_EQ(editor.host.parameter(16), 1.0f);
+}
+
+TEST_F(EditorPagesTest, AMalformedUserLayoutIsRefusedWhole) {
+    RgbImage builtIn;
+    {
+        OpenEditor editor;
+        editor.load();
+        builtIn = editor.picture();
+    }
+    const std::string truncated = std::string(kUserLayout).substr(0, 200);
+    const std::string damaged = std::string(kUserLayout) +
+                                "KNOB TLBR 1 2 x 4 POS 0 0 PAR 0 0 0 "
+                                "PG 0 DLG 0 LAY 2 L$bad$\r\n";
+    for (const std::string& text : {truncated, damaged}) {
+        OpenEditor editor;
+        writeLayout(editor.file("home/layout.txt"), text);
+        editor.load();
+        EXPECT_EQ(differingPixels(editor.picture(), builtIn), 0);
+    }
+}
+
+}  // namespace
+}  // namespace orlo::test
