@@ -1,11 +1,16 @@
 // make_skin: draws every picture of ORLO's skin and writes the resource blob
 // that the plug-in embeds.
-//   make_skin <DejaVuSans.ttf> <output blob> [picture folder]
+//   make_skin [--text ID FILE]... <DejaVuSans.ttf> <output blob> [picture folder]
+// Each --text embeds FILE's bytes as text resource ID (the built-in layout).
 // With a picture folder, every picture is also written there as a BMP file
 // named by its id, for looking at.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tools/skin/picture_set.h"
 #include "tools/skin/resource_blob_writer.h"
@@ -25,11 +30,34 @@ void paintAll(orlo::skin::PictureSet& set, const std::string& fontPath) {
     addSequencerPictures(set);
 }
 
+// Reads a whole file; false when it cannot be opened or read.
+bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    orlo::skin::PictureSet set;
+    int first = 1;
+    while (first + 2 < argc && std::string(argv[first]) == "--text") {
+        const int id = std::atoi(argv[first + 1]);
+        if (id <= 0 || !readFile(argv[first + 2], set.texts[id])) {
+            std::fprintf(stderr, "make_skin: cannot embed %s as text %s\n", argv[first + 2],
+                         argv[first + 1]);
+            return 1;
+        }
+        first += 3;
+    }
+    argc -= first - 1;
+    argv += first - 1;
     if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: make_skin <DejaVuSans.ttf> <output blob> [picture folder]\n");
+        std::fprintf(stderr,
+                     "usage: make_skin [--text ID FILE]... <DejaVuSans.ttf> <output blob> "
+                     "[picture folder]\n");
         return 2;
     }
     const std::string fontPath = argv[1];
@@ -37,7 +65,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_skin: cannot load %s\n", fontPath.c_str());
         return 1;
     }
-    orlo::skin::PictureSet set;
     try {
         paintAll(set, fontPath);
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 // PictureSet: the skin's pictures by resource id, as the painters add them,
-// plus the raw data resources (the font's advance widths).
+// plus the raw data resources (the font's advance widths) and the texts
+// embedded beside them (the built-in layout).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@ namespace orlo::skin {
 struct PictureSet {
     std::map<int, SkinBitmap> pictures;
     std::map<int, std::vector<std::uint8_t>> data;
+    std::map<int, std::vector<std::uint8_t>> texts;
 
     void add(int id, SkinBitmap picture) { pictures[id] = std::move(picture); }
 };

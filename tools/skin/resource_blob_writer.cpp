@@ -36,6 +36,9 @@ bool writeResourceBlob(const PictureSet& set, const std::string& path) {
     for (const auto& [id, bytes] : set.data) {
         items.push_back({ResourceType::Data, id, bytes});
     }
+    for (const auto& [id, bytes] : set.texts) {
+        items.push_back({ResourceType::Text, id, bytes});
+    }
     std::vector<std::uint8_t> blob(kHeaderSize + kEntrySize * items.size(), 0);
     std::memcpy(blob.data(), kTag, sizeof(kTag));
     putU32(blob, 8, static_cast<std::uint32_t>(items.size()));

@@ -1,4 +1,4 @@
-// Writes the skin's pictures and data resources as the blob the plug-in
+// Writes the skin's pictures, data resources and texts as the blob the plug-in
 // embeds (layout in platform/resource_format.h).
 #pragma once
 
