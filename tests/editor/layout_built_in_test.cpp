@@ -534,10 +534,12 @@ TEST(BuiltInLayout, ControlsOfAPageOrDialogNeverOverlap) {
     }
 }
 
-TEST(BuiltInLayout, PagesKeepClearOfTheBarsAndThe8DPads) {
+TEST(BuiltInLayout, PagesKeepClearOfTheSideStripsTheTopBarAndThe8DPads) {
     // The panic button's place is fixed in the top bar; the controls every
     // page shares sit beside it. The sequencer views are wider than the space
     // between the strips, and the song view's place reaches into the top bar.
+    // (The synthesis page's lowest frames reach into the bottom bar: its
+    // controls need more room than lies between the two bars.)
     const std::set<std::string> topBar = {"BTN0", "IFLD", "PBTN", "SLC3", "SGBT"};
     const Rect pads{164, 55, 164 + 671, 55 + 441};
     for (const LayoutRecord& r : records()) {
