@@ -6,8 +6,13 @@
 #include "widgets/edit_field.h"
 #include "widgets/info_field.h"
 #include "widgets/kept_record.h"
+#include "widgets/knob.h"
 #include "widgets/level_meter.h"
+#include "widgets/modulation_knob.h"
+#include "widgets/modulation_wheel.h"
 #include "widgets/module_frame.h"
+#include "widgets/slider.h"
+#include "widgets/spin_field.h"
 
 namespace orlo {
 
@@ -20,6 +25,13 @@ std::unique_ptr<Widget> StandardWidgetFactory::create(std::string_view code) con
     if (code == "IFLD") return std::make_unique<InfoField>(false);
     if (code == "BIFL") return std::make_unique<InfoField>(true);
     if (code == "LMTR") return std::make_unique<LevelMeter>();
+    if (code == "KNOB") return std::make_unique<Knob>(Knob::Size::Big);
+    if (code == "SKNB") return std::make_unique<Knob>(Knob::Size::Small);
+    if (code == "SLDR") return std::make_unique<Slider>(Slider::Size::Big);
+    if (code == "SSLD") return std::make_unique<Slider>(Slider::Size::Small);
+    if (code == "SPIN") return std::make_unique<SpinField>();
+    if (code == "MWHL") return std::make_unique<ModulationWheel>();
+    if (code == "MKNB") return std::make_unique<ModulationKnob>();
     if (isWidgetCode(code)) return std::make_unique<KeptRecord>(code);
     return nullptr;
 }

@@ -216,17 +216,17 @@ TEST_F(PanelTest, WhileAMenuIsOpenWidgetsGetNoClicksMovesOrTicks) {
 
 TEST_F(PanelTest, RecordsOfKindsWithoutPicturesAreKeptAndWrittenBackUnchanged) {
     const std::vector<LayoutRecord> records = {
-        background(), record("KNOB", {100, 100, 142, 142}, 1, 2, 0, 17, 0, "Cutoff"),
+        background(), record("STSQ", {100, 100, 142, 142}, 1, 2, 1000, 0, 0, "Steps"),
         record("RECT", {90, 80, 400, 300}, 1, 1, 0, 0, 0, "FILTER 1"), matrixDialog(),
         member("SLC2", 5, {4, 24}, 43, 12, 0, 65)};
     build(records);
-    // In drawing order: background, frame (layer 1), knob (layer 2), then the
+    // In drawing order: background, frame (layer 1), step view (layer 2), then the
     // dialog and its member above every page widget.
     std::vector<LayoutRecord> sorted = {records[0], records[2], records[1], records[3], records[4]};
     EXPECT_EQ(panel.records(), sorted);
     // A kept record never takes the mouse.
     panel.showPage(1);
-    EXPECT_NE(panel.widgetAt(110, 110)->typeCode(), "KNOB");
+    EXPECT_NE(panel.widgetAt(110, 110)->typeCode(), "STSQ");
 }
 
 TEST_F(PanelTest, UnknownCodesMakeNothing) {
