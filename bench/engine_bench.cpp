@@ -10,6 +10,7 @@
 
 #include "engine/synth_engine.h"
 #include "engine_timing.h"
+#include "heavy_program.h"
 #include "platform/vst2/aeffect.h"
 #include "shell/plugin_factory.h"
 #include "shell/synth_plugin.h"
@@ -29,15 +30,9 @@ void startAllVoices(SynthEngine& engine) {
         engine.applyPartSetting(p, orlo::toIndex(orlo::PartSetting::Voices), 4);
     }
     for (int p = 0; p < SynthEngine::kParts; ++p) {
-        const std::pair<ParamId, float> values[] = {
-            {ParamId::MixerSource1, 1},  {ParamId::MixerSource2, 2},    {ParamId::MixerSource3, 3},
-            {ParamId::MixerSource4, 11}, {ParamId::MixerSource5, 16},   {ParamId::RingInputA, 4},
-            {ParamId::ShaperInput, 7},   {ParamId::WaveDelayInput1, 8}, {ParamId::Filter1Input, 10},
-            {ParamId::Filter2Input, 9},  {ParamId::FormantInput, 13},   {ParamId::AmpInputA, 12},
-            {ParamId::AmpInputB, 6},     {ParamId::Overdrive, 40},      {ParamId::Volume, 45},
-            {ParamId::DistortionOn, 1},  {ParamId::DelayOn, 1},         {ParamId::ChorusOn, 1},
-        };
-        for (const auto& [id, value] : values) engine.applyProgramParam(p, id, value, true);
+        for (const auto& [id, value] : orlo::bench::kEverythingOn) {
+            engine.applyProgramParam(p, id, value, true);
+        }
         for (int k = 0; k < 4; ++k) engine.noteOn(p, 48 + 7 * k, 100);
     }
 }
