@@ -11,6 +11,7 @@
 #include "engine/values/oscillator_params.h"
 #include "engine/values/program_value_conversion.h"
 #include "engine/values/rate_compensation.h"
+#include "engine/values/voice_module.h"
 
 namespace orlo {
 namespace {
@@ -453,15 +454,30 @@ void SynthEngine::publishMeters() {
     for (int side = 0; side < 2; ++side) output_.masterMeter(side).publish(kMasterMeterScale);
 }
 
+// A part whose effects are off and whose buffer stayed empty adds exactly
+// nothing to the outputs, the sends and its meter: the output stage skips it.
+bool SynthEngine::mixesNothing(const Part& part) {
+    constexpr ModuleMask kEffects =
+        VoiceModule::Distortion | VoiceModule::DelayEffect | VoiceModule::ChorusEffect;
+    if ((part.mask() & kEffects) != kEffects) return false;
+    return std::all_of(part.buffer.begin(), part.buffer.end(),
+                       [](const StereoFrame& f) { return f.left == 0.0f && f.right == 0.0f; });
+}
+
 void SynthEngine::renderBlock(float* out) {
     const platform::DenormalsAreZero flushDenormals;
     for (Part& part : parts_) part.clearBuffer();
+    std::array<bool, kParts> sounding{};
     for (int s = 0; s < pool_.voiceCount(); ++s) {
-        if (rendered(s)) processor_.render(pool_.voice(s), parts_[pool_.voice(s).owner]);
+        if (!rendered(s)) continue;
+        Voice& v = pool_.voice(s);
+        if (processor_.render(v, parts_[v.owner])) sounding[v.owner] = true;
     }
     for (Part& part : parts_) part.interpolateDividedFrames();
     std::array<bool, kParts> audible = pool_.activeParts();
-    for (int p = 0; p < kParts; ++p) audible[p] = audible[p] && !held(p);
+    for (int p = 0; p < kParts; ++p) {
+        audible[p] = audible[p] && !held(p) && (sounding[p] || !mixesNothing(parts_[p]));
+    }
     output_.render(parts_, audible, master_, out);
 }
 

@@ -161,6 +161,8 @@ class SynthEngine : public EngineSink {
         listener_.store(listener, std::memory_order_release);
     }
     void setHeldKeys(const HeldKeys* keys) { pool_.setHeldKeys(keys); }
+    // Whether silent voices sleep (on by default; see VoiceProcessor::setSleep).
+    void setVoiceSleep(bool on) { processor_.setSleep(on); }
     void seedRandom(std::uint32_t seed) { pool_.seedRandom(seed); }
 
     // ---- State [any thread] ----
@@ -193,6 +195,7 @@ class SynthEngine : public EngineSink {
 
     void resetPart(int p);
     bool rendered(int slot) const;
+    static bool mixesNothing(const Part& part);
     bool slotHeld(int slot) const {
         return slot >= 0 && slot < kVoices && held(pool_.voice(slot).owner);
     }

@@ -31,6 +31,14 @@ class PhaseRamp {
         return value_;
     }
 
+    // Takes n steps at once and answers the sum of the n values that n calls
+    // of Next would answer (wrap-around, so exactly what adding them gives).
+    std::uint32_t Skip(std::uint32_t n) {
+        const std::uint32_t sum = n * value_ + delta_ * (n * (n + 1) / 2);
+        value_ += n * delta_;
+        return sum;
+    }
+
     std::uint32_t value() const { return value_; }
     std::uint32_t target() const { return target_; }
 

@@ -24,6 +24,10 @@ class ValueRamp {
         return value_;
     }
 
+    // Takes n steps at once (rounded once rather than n times; the next
+    // Start starts from the target anyway).
+    void Skip(int n) { value_ += delta_ * static_cast<float>(n); }
+
     float value() const { return value_; }
     float target() const { return target_; }
 

@@ -41,6 +41,8 @@ class WaveDelay {
     // (less the damping's delay) and the damping memory restarts. The caller
     // clears the line.
     void Start(float pitch);
+    // The damping memory back to 0 (the caller clears the line).
+    void ClearMemory() { previous_ = 0.0f; }
 
     // [audio thread] Once per sub-block: new targets reached over 2^rampShift samples.
     void Control(const WaveDelayControl& control, int rampShift);

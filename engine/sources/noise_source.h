@@ -27,6 +27,19 @@ class NoiseSource {
         white_ = static_cast<float>(static_cast<std::int32_t>(seed_)) * kScale;
         open_ = white_ * kScale;
     }
+    // [audio thread] n white-noise steps at once (the generator jumps ahead).
+    void Skip(int n) {
+        std::uint32_t factor = 1;
+        std::uint32_t power = kMultiplier;
+        for (unsigned e = static_cast<unsigned>(n); e != 0; e >>= 1) {
+            if (e & 1u) factor *= power;
+            power *= power;
+        }
+        seed_ *= factor;
+        white_ = static_cast<float>(static_cast<std::int32_t>(seed_)) * kScale;
+        open_ = white_ * kScale;
+    }
+
     // White noise sample, -1..1.
     float white() const { return white_; }
     // The "(open)" cell: white noise x 2^-31.

@@ -62,6 +62,13 @@ class SpectrumOscillator {
         return sum * kOutputGain;
     }
 
+    // [audio thread] n samples of a voice that does not sound, at once: the
+    // phases and crossfades end where n calls of Next leave them.
+    void Skip(int n) {
+        morph_.Skip(n);
+        for (int k = 0; k < running_; ++k) subs_[k].Skip(n);
+    }
+
     // Band-limit level 0..63 for a sub-oscillator pitch:
     // floor(128 x ((pitch - 1) x spectrum + 1 - 0.4375)).
     static int levelFor(float pitch, float spectrum);
@@ -89,6 +96,12 @@ class SpectrumOscillator {
                 value += (faded - value) * weight;
             }
             return value;
+        }
+        void Skip(int n) {
+            phase = (phase + increment.Skip(static_cast<std::uint32_t>(n))) & kPhaseMask;
+            for (int i = 0; fading && i < n; ++i) {
+                weight = weight + weightStep < 1.0f ? weight + weightStep : 1.0f;
+            }
         }
 
         std::uint32_t phase = 0;

@@ -51,12 +51,7 @@ class WavetableOscillator {
     // written into each given sync cell (an oscillator's sync_cell(); nullptr
     // when that oscillator's "Sync" is off).
     float NextSyncSource(std::uint32_t* syncCellA, std::uint32_t* syncCellB) {
-        const std::uint32_t previous = phase_;
-        phase_ = (phase_ + increment_.Next()) & kPhaseMask;
-        if (phase_ < previous) {
-            if (syncCellA != nullptr) *syncCellA = phase_;
-            if (syncCellB != nullptr) *syncCellB = phase_;
-        }
+        StepSyncSource(syncCellA, syncCellB);
         const float out = Wavetables::read(*level_, phase_);
         return wmOn_ ? ModulatedRead(phase_) - out : out;
     }
@@ -68,6 +63,21 @@ class WavetableOscillator {
         const std::uint32_t fm = roundPhaseOffset(fmSample * depth_.Next());
         const float out = Wavetables::read(*level_, (phase_ + fm) & kPhaseMask);
         return wmOn_ ? ModulatedRead(phase_) - out : out;
+    }
+
+    // [audio thread] The state steps of NextSyncSource without the wave
+    // reads, for a voice that does not sound.
+    void AdvanceSyncSource(std::uint32_t* syncCellA, std::uint32_t* syncCellB) {
+        StepSyncSource(syncCellA, syncCellB);
+        if (wmOn_) wm_.Next();
+    }
+    // [audio thread] n samples of a voice that does not sound, at once: the
+    // phase ends where n calls of NextFm (or of NextSyncSource without sync
+    // cells) leave it.
+    void Skip(int n) {
+        phase_ = (phase_ + increment_.Skip(static_cast<std::uint32_t>(n))) & kPhaseMask;
+        wm_.Skip(static_cast<std::uint32_t>(n));
+        depth_.Skip(n);
     }
 
     // The phase cell that oscillator 1 overwrites when this oscillator's
@@ -97,6 +107,14 @@ class WavetableOscillator {
     }
 
   private:
+    void StepSyncSource(std::uint32_t* syncCellA, std::uint32_t* syncCellB) {
+        const std::uint32_t previous = phase_;
+        phase_ = (phase_ + increment_.Next()) & kPhaseMask;
+        if (phase_ < previous) {
+            if (syncCellA != nullptr) *syncCellA = phase_;
+            if (syncCellB != nullptr) *syncCellB = phase_;
+        }
+    }
     float ModulatedRead(std::uint32_t phase) {
         return Wavetables::read(*level_, (phase + wm_.Next()) & kPhaseMask);
     }

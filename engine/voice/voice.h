@@ -27,6 +27,20 @@ struct Voice {
         return owner == part && control.gate && control.key == key;
     }
     bool freeIn(int part) const { return owner == part && !control.gate; }
+
+    // A silent voice sounds again (a note starts it, its level envelope left
+    // its rest, or it moved to another part): its processors' memories, its
+    // bus cells and its wave-delay line start from 0, whether or not it was
+    // rendered while silent (that is what lets a silent voice sleep). Its
+    // sources, ramps and control record carry on.
+    void wake() {
+        if (!control.silent) return;
+        control.silent = false;
+        state.clearMemories();
+        state.bus = VoiceBus{};
+        state.waveDelay.ClearMemory();
+        waveDelayLine.fill(0.0f);
+    }
 };
 
 }  // namespace orlo

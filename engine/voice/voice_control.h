@@ -47,6 +47,11 @@ struct VoiceControl {
     bool gate = false;    // the key that started the voice is down
     bool legato = false;  // the voice was restarted without a new attack
     int prefadeMark = 0;  // 0 none, 1 fading out for a coming note, 2 started after a fade
+    // The voice has fallen silent: its key is up, a released envelope holds
+    // its volume below -140 dB and its output stayed below -120 dBFS for a
+    // whole sub-block. Its processors' state is not carried into its next
+    // sound (Voice::wake).
+    bool silent = false;
     PitchModulation pitchModulation;
 
     std::array<EnvelopeState, kEnvelopes> envelopes{};

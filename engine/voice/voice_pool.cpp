@@ -93,6 +93,7 @@ void VoicePool::assignOwners(const std::array<int, kSlots>& owners) {
     for (int s = 0; s < kSlots; ++s) {
         Voice& v = voices_[s];
         if (v.owner == owners[s]) continue;
+        v.wake();
         v.owner = owners[s];
         v.control.gate = false;
     }
@@ -357,6 +358,7 @@ void VoicePool::startVoice(int slot, int part, int key, int velocity, bool legat
         unisonSeen_[part] = unisonOn;
     }
 
+    v.wake();
     VoiceControl& c = v.control;
     c.key = key;
     c.gate = true;

@@ -6,6 +6,7 @@
 #include "engine/tables/envelope_tables.h"
 #include "engine/tables/level_curve.h"
 #include "engine/tables/lfo_waves.h"
+#include "engine/values/modulation_params.h"
 #include "engine/voice/voice_modulation.h"
 
 namespace orlo {
@@ -30,10 +31,14 @@ VoiceProcessor::VoiceProcessor(unsigned sampleRate)
 
 // ---- Control -------------------------------------------------------------------
 
+// A silent voice whose volume left its rest wakes. A sleeping voice still
+// takes its whole control step: its ramps and coefficients carry into its
+// next sound exactly as if it had been rendered.
 void VoiceProcessor::controlBlock(Voice& voice, const Part& part) {
     copyPartValues(voice, part);
     modulate(voice, part);
     runLfosAndEnvelopes(voice, part);
+    if (voice.control.silent && !volumeAtRest(voice.control, part)) voice.wake();
     updateFilterCoefficients(voice, part);
     updateMixerAndShaper(voice, part);
     updateSpectrumAndWaveDelay(voice, part);
@@ -187,14 +192,41 @@ void VoiceProcessor::updateAmplifier(Voice& voice, const Part& part) {
 
 // ---- Audio -----------------------------------------------------------------------
 
-void VoiceProcessor::render(Voice& voice, Part& part) {
+bool VoiceProcessor::volumeAtRest(const VoiceControl& c, const Part& part) {
+    if (c.gate) return false;
+    const ModMatrix& matrix = part.modulation.matrix;
+    for (int k = 0; k < ModMatrix::kSlots; ++k) {
+        const ModSlot& slot = matrix.slot(k);
+        const ModRoute& r = slot.route;
+        const int e = r.source - ModCell::kEgLevel;
+        if (!r.active || r.multiply != ModCell::param(ParamId::Volume) || r.bias != 0.0f || e < 0 ||
+            e >= VoiceControl::kEnvelopes || slot.amount >= VoiceControl::kModulatedCells) {
+            continue;
+        }
+        const EnvelopeState& env = c.envelopes[e];
+        const auto trigger = static_cast<EnvelopeTrigger>(
+            part.params.choice(ModulationParams::envelopeParam(ParamId::Eg1Trigger, e)));
+        if ((env.stage != EnvelopeStage::Release && env.stage != EnvelopeStage::Off) ||
+            !followsKeys(trigger)) {
+            continue;
+        }
+        if (std::fabs(env.level * c.params[slot.amount]) <= kRestFactor) return true;
+    }
+    return false;
+}
+
+bool VoiceProcessor::render(Voice& voice, Part& part) {
     const PartParams& p = part.params;
     const ModuleMask mask = part.mask();
+    const int step = part.divisionFactor();
+    if (voice.control.silent && sleep_) {
+        voice.sources.Skip(voice.state.bus, mask, Part::kFrames / step);
+        return false;
+    }
     const AmplifierSetup amp = {sourceSlotFromValue(p.value(ParamId::AmpInputA)),
                                 sourceSlotFromValue(p.value(ParamId::AmpInputB)),
                                 std::clamp(p.choice(ParamId::BitReduce), 0, 15),
                                 (mask & VoiceModule::Overdrive) == 0};
-    const int step = part.divisionFactor();
     float meterPeak = 0.0f;
     // A divided part renders every f-th sample into the last frame of each group.
     for (int n = step - 1; n < Part::kFrames; n += step) {
@@ -203,6 +235,11 @@ void VoiceProcessor::render(Voice& voice, Part& part) {
     part.meter(PartMeter::VoiceOutput).feed(meterPeak);
     part.meter(PartMeter::Filter1).feed(voice.state.filter1.TakeMeterPeak());
     part.meter(PartMeter::Filter2).feed(voice.state.filter2.TakeMeterPeak());
+    if (!voice.control.silent && meterPeak < kSilentPeak * kSilentPeak &&
+        volumeAtRest(voice.control, part)) {
+        voice.control.silent = true;
+    }
+    return true;
 }
 
 void VoiceProcessor::renderSample(Voice& v, ModuleMask mask, const AmplifierSetup& amp,

@@ -17,6 +17,11 @@ class VoiceProcessor {
   public:
     // Volume a pre-faded voice aims at (-100 dB).
     static constexpr float kPrefadeLevel = 1e-5f;
+    // A voice falls silent (VoiceControl::silent) when a released envelope
+    // multiplies its volume by at most this (-140 dB) and its output peak
+    // stayed below kSilentPeak (-120 dBFS) for a whole sub-block.
+    static constexpr float kRestFactor = 1e-7f;
+    static constexpr float kSilentPeak = 1e-6f;
     // The engine's DC-blocker pair (a, b): memory m = a * m + b * x, output
     // x - m. The first pair holds after construction, the second after any
     // release of all voices' audio state.
@@ -42,12 +47,26 @@ class VoiceProcessor {
     }
     double tickIncrement() const { return tickIncrement_.load(std::memory_order_relaxed); }
 
+    // [ui thread, before audio runs] Whether silent voices sleep (on by
+    // default): after their control step only their sources advance, without
+    // sounding. Off, they are rendered in full; the output differs only by
+    // what they would have added (below -120 dBFS).
+    void setSleep(bool on) { sleep_ = on; }
+    bool sleeps() const { return sleep_; }
+
     // [audio thread] Control step of one voice of part, after the part's
     // values were smoothed.
     void controlBlock(Voice& voice, const Part& part);
     // [audio thread] Renders one sub-block of the voice into part's buffer
     // (only the frames of its rate when the part divides the sample rate).
-    void render(Voice& voice, Part& part);
+    // Answers whether the voice sounded (it was not asleep).
+    bool render(Voice& voice, Part& part);
+
+    // Whether a released, key-triggered envelope holds the voice's volume at
+    // rest: some slot multiplies the volume by that envelope's level alone,
+    // giving at most kRestFactor, which cannot grow before the voice starts
+    // again.
+    static bool volumeAtRest(const VoiceControl& control, const Part& part);
 
   private:
     // What the amplifier reads per sample, fixed for one sub-block.
@@ -142,6 +161,7 @@ class VoiceProcessor {
     const ShaperTables& shaperTables_ = ShaperTables::instance();
     std::atomic<DcBlocker> dc_{kConstructionDcBlocker};
     std::atomic<double> tickIncrement_;
+    bool sleep_ = true;
 };
 
 }  // namespace orlo

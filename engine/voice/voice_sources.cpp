@@ -105,4 +105,39 @@ void VoiceSources::ControlOscillators(const VoiceControl& voice, const Part& par
     fm3_ = sourceSlotFromValue(p.value(ParamId::Osc3FmSource));
 }
 
+// With "Sync" on, oscillator 1 steps sample by sample and restarts the
+// synced oscillators at its wraps: those then step on only from the last
+// wrap (a per-sample loop keeps the order of the render steps).
+void VoiceSources::Skip(VoiceBus& bus, ModuleMask mask, int n) {
+    using M = VoiceModule;
+    const bool osc1 = !(mask & M::Osc1);
+    const bool osc2 = !(mask & M::Osc2);
+    const bool osc3 = !(mask & M::Osc3);
+    if (osc1 && (sync2_ || sync3_)) {
+        std::uint32_t* cell2 = sync2_ ? osc_[1].sync_cell() : nullptr;
+        std::uint32_t* cell3 = sync3_ ? osc_[2].sync_cell() : nullptr;
+        for (int i = 0; i < n; ++i) {
+            osc_[0].AdvanceSyncSource(cell2, cell3);
+            if (osc2) osc_[1].Skip(1);
+            if (osc3) osc_[2].Skip(1);
+        }
+    } else {
+        if (osc1) osc_[0].Skip(n);
+        if (osc2) osc_[1].Skip(n);
+        if (osc3) osc_[2].Skip(n);
+    }
+    if (!(mask & M::SubOscillator)) {
+        for (int i = 0; i < n; ++i) sub_.Next();
+    }
+    if (!(mask & M::SpectrumOscillator)) spectrum_.Skip(n);
+    if (mask & M::PinkNoise) {
+        noise_.Skip(n);
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        noise_.Next();
+        bus[SourceSlot::PinkNoise] = noise_.NextPink();
+    }
+}
+
 }  // namespace orlo

@@ -13,6 +13,7 @@
 #include "engine/sources/sub_oscillator.h"
 #include "engine/sources/wavetable_oscillator.h"
 #include "engine/tables/wavetables.h"
+#include "engine/values/voice_module.h"
 #include "engine/voice/part.h"
 #include "engine/voice/voice_control.h"
 
@@ -60,6 +61,12 @@ class VoiceSources {
         bus[SourceSlot::Open] = noise_.open();
     }
     void RenderPinkNoise(VoiceBus& bus) { bus[SourceSlot::PinkNoise] = noise_.NextPink(); }
+
+    // [audio thread] n samples of a voice that does not sound: the sources
+    // that mask leaves on end in the state the render steps above would leave
+    // them in (phases, syncs, counters, noise), without computing their
+    // outputs. The pink noise cell is still written: "Random" LFOs read it.
+    void Skip(VoiceBus& bus, ModuleMask mask, int n);
 
     const WavetableOscillator& oscillator(int k) const { return osc_[k]; }
     const SubOscillator& sub() const { return sub_; }

@@ -94,5 +94,21 @@ TEST(NoiseSourceTest, PinkFallsAboutThreeDecibelsPerOctave) {
     EXPECT_LT(tiltDb, 19.0);
 }
 
+// A sleeping voice jumps its generator ahead by a sub-block (32, 16 or 8
+// samples) at once; the sequence goes on as if each sample had been drawn.
+TEST(NoiseSourceTest, SkippingAheadLandsWhereSteppingDoes) {
+    for (int n : {1, 8, 16, 32, 1000}) {
+        NoiseSource stepped;
+        NoiseSource skipped;
+        stepped.Init(5);
+        skipped.Init(5);
+        for (int i = 0; i < n; ++i) stepped.Next();
+        skipped.Skip(n);
+        EXPECT_EQ(skipped.seed(), stepped.seed()) << n;
+        EXPECT_EQ(skipped.white(), stepped.white()) << n;
+        EXPECT_EQ(skipped.open(), stepped.open()) << n;
+    }
+}
+
 }  // namespace
 }  // namespace orlo

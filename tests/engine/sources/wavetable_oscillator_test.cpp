@@ -320,5 +320,27 @@ TEST(OscillatorPhaseOffsetTest, RoundsToNearestAndStaysDefinedForAnyInput) {
     EXPECT_EQ(WavetableOscillator::roundPhaseOffset(std::nanf("")) & Wavetables::kPhaseMask, 0u);
 }
 
+// A sleeping voice skips whole sub-blocks: with the pitch gliding (the
+// increment ramping inside each sub-block, across the phase wrap), the phase
+// ends where sample-by-sample stepping leaves it, at full and divided rates.
+TEST_F(OscillatorTest, SkippingSubBlocksKeepsThePhaseOfSteppingThem) {
+    for (int shift : {5, 4, 3}) {
+        WavetableOscillator& stepped = osc_[1];
+        WavetableOscillator& skipped = osc_[2];
+        stepped.Reset();
+        skipped.Reset();
+        for (int block = 0; block < 200; ++block) {
+            OscillatorControl c = control(kWaveSawtooth, pitchForHz(30.0 + 37.0 * block));
+            c.wmOn = true;
+            c.wmAmount = 0.3f;
+            stepped.Control(c, shift);
+            skipped.Control(c, shift);
+            for (int n = 0; n < (1 << shift); ++n) stepped.NextFm(0.0f);
+            skipped.Skip(1 << shift);
+            ASSERT_EQ(skipped.phase(), stepped.phase()) << "shift " << shift << ", block " << block;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orlo
