@@ -409,4 +409,10 @@ void ParameterTable::notify(int part, ValueSpace space, int index) const {
     }
 }
 
+bool ParameterTable::setActiveSpectrum(int spectrum) {
+    if (spectrum != 0 && spectrum != 1) return false;
+    activeSpectrum_.store(spectrum, std::memory_order_relaxed);
+    return true;
+}
+
 }  // namespace orlo

@@ -103,6 +103,13 @@ class ParameterTable {
     // parameter below 412 that carries an assignment, so moved positions sound.
     void reapplyEightDTargets();
 
+    // ---- Active spectrum ----
+    // [ui thread] Which spectrum (0 = A, parameters 768..895; 1 = B,
+    // 896..1023) the spectrum editor edits; the wave buttons switch it. It
+    // belongs to the plug-in, not to programs. Other values are refused.
+    int activeSpectrum() const { return activeSpectrum_.load(std::memory_order_relaxed); }
+    bool setActiveSpectrum(int spectrum);
+
     // [any thread] The working rate in whole hertz (above 0): value texts use
     // it and the engine is told.
     void setSampleRate(unsigned rate);
@@ -126,6 +133,7 @@ class ParameterTable {
     std::atomic<ValueListener*> listener_{nullptr};
     std::atomic<unsigned> sampleRate_{44100};
     std::atomic<int> selectedDimension_{-1};
+    std::atomic<int> activeSpectrum_{0};
     std::array<FlagWords, kPartCount> eightDFlags_{};
 };
 
