@@ -3,7 +3,9 @@
 #include "editor/dialog_widget.h"
 #include "editor/widget_codes.h"
 #include "widgets/background.h"
+#include "widgets/button.h"
 #include "widgets/edit_field.h"
+#include "widgets/eight_d_button.h"
 #include "widgets/info_field.h"
 #include "widgets/kept_record.h"
 #include "widgets/knob.h"
@@ -11,8 +13,11 @@
 #include "widgets/modulation_knob.h"
 #include "widgets/modulation_wheel.h"
 #include "widgets/module_frame.h"
+#include "widgets/part_button.h"
+#include "widgets/selector.h"
 #include "widgets/slider.h"
 #include "widgets/spin_field.h"
+#include "widgets/wave_button.h"
 
 namespace orlo {
 
@@ -32,6 +37,14 @@ std::unique_ptr<Widget> StandardWidgetFactory::create(std::string_view code) con
     if (code == "SPIN") return std::make_unique<SpinField>();
     if (code == "MWHL") return std::make_unique<ModulationWheel>();
     if (code == "MKNB") return std::make_unique<ModulationKnob>();
+    if (code == "PBTN") return std::make_unique<PartButton>();
+    if (code == "MBTN") return std::make_unique<EightDButton>(false);
+    if (code == "MTXB") return std::make_unique<EightDButton>(true);
+    if (code == "WBTN") return std::make_unique<WaveButton>();
+    if (code == "SLCT") return std::make_unique<Selector>(Selector::Kind::Rect);
+    if (code == "SLC2") return std::make_unique<Selector>(Selector::Kind::Std);
+    if (code == "SLC3") return std::make_unique<Selector>(Selector::Kind::Big);
+    if (const Button::Kind* button = Button::kindOf(code)) return std::make_unique<Button>(*button);
     if (isWidgetCode(code)) return std::make_unique<KeptRecord>(code);
     return nullptr;
 }
