@@ -9,6 +9,7 @@
 #include "params/menu_table.h"
 #include "params/parameter_table.h"
 #include "platform/x11/key_translation.h"
+#include "widgets/menu_step_key.h"
 
 namespace orlo {
 namespace {
@@ -23,25 +24,6 @@ constexpr int kSlotCount = 20;
 
 bool inside(const Rect& r, int x, int y) {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
-
-StepKey stepKeyOf(int virtualKey) {
-    switch (virtualKey) {
-        case platform::kVkUp:
-            return StepKey::Up;
-        case platform::kVkDown:
-            return StepKey::Down;
-        case platform::kVkPrior:
-            return StepKey::PageUp;
-        case platform::kVkNext:
-            return StepKey::PageDown;
-        case platform::kVkHome:
-            return StepKey::Home;
-        case platform::kVkEnd:
-            return StepKey::End;
-        default:
-            return StepKey::Other;
-    }
 }
 
 }  // namespace

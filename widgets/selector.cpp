@@ -8,31 +8,13 @@
 #include "params/menu_table.h"
 #include "params/parameter_table.h"
 #include "platform/x11/key_translation.h"
+#include "widgets/menu_step_key.h"
 #include "widgets/parameter_name.h"
 
 namespace orlo {
 namespace {
 
 constexpr int kLabelOverhang = 10;
-
-StepKey stepKeyOf(int virtualKey) {
-    switch (virtualKey) {
-        case platform::kVkUp:
-            return StepKey::Up;
-        case platform::kVkDown:
-            return StepKey::Down;
-        case platform::kVkPrior:
-            return StepKey::PageUp;
-        case platform::kVkNext:
-            return StepKey::PageDown;
-        case platform::kVkHome:
-            return StepKey::Home;
-        case platform::kVkEnd:
-            return StepKey::End;
-        default:
-            return StepKey::Other;
-    }
-}
 
 bool isPageKey(int virtualKey) {
     return virtualKey >= platform::kVkF1 && virtualKey <= platform::kVkF1 + 4;

@@ -110,7 +110,9 @@ TEST_F(ButtonsTest, DialogButtonsActOnlyWhenReleasedOnThemselves) {
         panel.mouseMove(mouse_flag::kLeft, x, 405);
         panel.mouseUp(0, x, 405);
         EXPECT_EQ(wasSet(9, 106), c.saved) << c.code << " " << c.releaseOn;
-        if (c.saved) EXPECT_FLOAT_EQ(model.values[(std::pair{9, 106})], 1.0f);
+        if (c.saved) {
+            EXPECT_FLOAT_EQ(model.values[(std::pair{9, 106})], 1.0f);
+        }
         EXPECT_EQ(panel.openDialogId() == -1, c.closed) << c.code << " " << c.releaseOn;
     }
 }
