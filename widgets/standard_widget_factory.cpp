@@ -6,6 +6,7 @@
 #include "widgets/button.h"
 #include "widgets/edit_field.h"
 #include "widgets/eight_d_button.h"
+#include "widgets/eight_d_pad.h"
 #include "widgets/info_field.h"
 #include "widgets/kept_record.h"
 #include "widgets/knob.h"
@@ -49,6 +50,8 @@ std::unique_ptr<Widget> StandardWidgetFactory::create(std::string_view code) con
     return nullptr;
 }
 
-void StandardWidgetFactory::addEditorWidgets(WidgetPanel&) const {}
+void StandardWidgetFactory::addEditorWidgets(WidgetPanel& panel) const {
+    EightDPad::addTo(panel);
+}
 
 }  // namespace orlo
