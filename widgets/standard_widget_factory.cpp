@@ -7,6 +7,7 @@
 #include "widgets/edit_field.h"
 #include "widgets/eight_d_button.h"
 #include "widgets/eight_d_pad.h"
+#include "widgets/envelope_editor.h"
 #include "widgets/info_field.h"
 #include "widgets/kept_record.h"
 #include "widgets/knob.h"
@@ -14,9 +15,11 @@
 #include "widgets/modulation_knob.h"
 #include "widgets/modulation_wheel.h"
 #include "widgets/module_frame.h"
+#include "widgets/on_screen_keyboard.h"
 #include "widgets/part_button.h"
 #include "widgets/selector.h"
 #include "widgets/slider.h"
+#include "widgets/spectrum_editor.h"
 #include "widgets/spin_field.h"
 #include "widgets/wave_button.h"
 
@@ -46,6 +49,9 @@ std::unique_ptr<Widget> StandardWidgetFactory::create(std::string_view code) con
     if (code == "SLC2") return std::make_unique<Selector>(Selector::Kind::Std);
     if (code == "SLC3") return std::make_unique<Selector>(Selector::Kind::Big);
     if (const Button::Kind* button = Button::kindOf(code)) return std::make_unique<Button>(*button);
+    if (code == "KEYB") return std::make_unique<OnScreenKeyboard>();
+    if (code == "ADSR") return std::make_unique<EnvelopeEditor>();
+    if (code == "WEDT") return std::make_unique<SpectrumEditor>();
     if (isWidgetCode(code)) return std::make_unique<KeptRecord>(code);
     return nullptr;
 }
