@@ -1,11 +1,6 @@
 #include "editor/synth_editor.h"
 
-// TEMP until the built-in layout lands
-namespace orlo {
-static std::string_view builtInLayoutText() {
-    return {};
-}
-}  // namespace orlo
+#include "editor/built_in_layout.h"
 #include "editor/drawing_surface.h"
 #include "editor/layout_reader.h"
 #include "editor/skin.h"

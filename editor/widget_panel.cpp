@@ -228,6 +228,9 @@ void WidgetPanel::rebindDialogWidget(int tag, int type, int index, bool shown) {
 
 void WidgetPanel::selectPage(int page) {
     closeDialogQuietly();
+    // A highlight stays with its page: a control no longer shown must not keep
+    // taking the keys.
+    for (const auto& w : widgets_) w->deselect();
     page_ = page;
 }
 
@@ -304,7 +307,9 @@ void WidgetPanel::redrawAll() {
     fullRedrawPending_ = false;
     surface().resetClip();
     for (const auto& w : widgets_) {
-        if (isVisible(*w) && w->shown()) w->draw(surface());
+        if (!isVisible(*w) || !w->shown()) continue;
+        w->draw(surface());
+        w->takeDirty();  // drawn with its current value just now
     }
     services_.present.present({0, 0, surface().width(), surface().height()});
 }
@@ -312,8 +317,11 @@ void WidgetPanel::redrawAll() {
 void WidgetPanel::redrawRegion(const Rect& rect) {
     if (rect.empty()) return;
     surface().setClip(rect);
+    // The background is repainted under the region too: frames and labels are
+    // blended over it, and blending them again over themselves would darken
+    // them with every redraw of a control inside.
     for (const auto& w : widgets_) {
-        if (w->effectiveLayer() <= 0 || !isVisible(*w) || !w->shown()) continue;
+        if (!isVisible(*w) || !w->shown()) continue;
         if (intersect(w->rect(), rect).empty()) continue;
         w->draw(surface());
     }

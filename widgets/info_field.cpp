@@ -19,6 +19,9 @@ void InfoField::mouseDown(int, int, int) {
 
 Rect InfoField::draw(DrawingSurface& surface) {
     const ValueText text = getText();
+    // The text never spills out of the field: it is redrawn every tick.
+    const Rect clip = surface.clip();
+    surface.setClip(intersect(clip, rect_));
     if (big_) {
         const SkinBitmap& picture =
             skin().pair(skin_id::kBigInfoField, skin_id::kBigInfoFieldLit, selected_);
@@ -31,6 +34,7 @@ Rect InfoField::draw(DrawingSurface& surface) {
                          text_flag::kRight | text_flag::kTransparent, 2, rect_.width() - 4);
         surface.setPen(pen);
     }
+    surface.setClip(clip);
     return rect_;
 }
 
