@@ -100,8 +100,18 @@ void EnvelopeEditor::setGrabbed(int x, int y) {
     redraw();
 }
 
+void EnvelopeEditor::tick() {
+    for (int stage = 0; stage < 4; ++stage) {
+        if (stepsOf(getValue(type_, index_ + stage)) != drawn_[static_cast<std::size_t>(stage)]) {
+            redraw();
+            return;
+        }
+    }
+}
+
 Rect EnvelopeEditor::draw(DrawingSurface& surface) {
     readStages();
+    drawn_ = stages_;
     surface.blit(BlitMode::Copy, rect_, skin().picture(skin_id::kEnvelopeEditor), 0, 0, 1.0f);
     const double left = inner_.left;
     const double top = inner_.top;

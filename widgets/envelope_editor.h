@@ -22,6 +22,9 @@ class EnvelopeEditor final : public Widget {
     void layoutChanged() override;
     void mouseDown(int flags, int x, int y) override;
     void mouseDrag(int flags, int x, int y) override;
+    // Redraws when a stage changed elsewhere (host automation, MIDI): only
+    // the first stage's binding is refreshed by the panel.
+    void tick() override;
     Rect draw(DrawingSurface& surface) override;
 
     // The stage a press at (x, y) grabs, for the values shown now.
@@ -39,6 +42,7 @@ class EnvelopeEditor final : public Widget {
     double pressFraction_ = 0.0;
     Rect inner_;
     std::array<int, 4> stages_{};  // A, D, S, R in 0..127
+    std::array<int, 4> drawn_{};   // as last drawn
     Stage grabbed_ = kAttack;
 };
 

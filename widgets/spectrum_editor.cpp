@@ -132,17 +132,32 @@ void SpectrumEditor::menuChoice(int value) {
     redraw();
 }
 
+int SpectrumEditor::shownLevel(int id) const {
+    const float level = getValue(kProgram, id);
+    if (!std::isfinite(level)) return 0;
+    return std::clamp(static_cast<int>(level * 127.0f + 0.1f), 0, 127);
+}
+
+void SpectrumEditor::tick() {
+    bool changed = parameters().activeSpectrum() != drawnActive_;
+    for (int k = 0; k < 2 * kPartials && !changed; ++k) {
+        changed = shownLevel(kFirstSpectrum + k) != drawn_[static_cast<std::size_t>(k)];
+    }
+    if (changed) redraw();
+}
+
 Rect SpectrumEditor::draw(DrawingSurface& surface) {
     surface.blit(BlitMode::Copy, rect_, skin().picture(skin_id::kSpectrumEditor), 0, 0, 1.0f);
     const int active = parameters().activeSpectrum();
+    drawnActive_ = active;
     for (int spectrum = 0; spectrum < 2; ++spectrum) {
         const int base = kFirstSpectrum + kPartials * spectrum;
         const ColourRef pen = surface.setPen(spectrum == active ? kActiveLine : kOtherLine);
         for (int k = 0; k < kPartials; ++k) {
-            const float level = getValue(kProgram, base + k);
-            const int level127 = std::isfinite(level) ? static_cast<int>(level * 127.0f + 0.1f) : 0;
+            const int level127 = shownLevel(base + k);
+            drawn_[static_cast<std::size_t>(base - kFirstSpectrum + k)] = level127;
             const float x = static_cast<float>(inner_.left + kPointSpacing * k);
-            const float y = static_cast<float>(inner_.top + (127 - std::clamp(level127, 0, 127)));
+            const float y = static_cast<float>(inner_.top + (127 - level127));
             if (k == 0) {
                 surface.moveTo(x, y);
             } else {

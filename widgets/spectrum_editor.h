@@ -32,12 +32,17 @@ class SpectrumEditor final : public Widget {
     int contextMenu(int x, int y) override;
     Point contextMenuPosition() const override { return rightClick_; }
     void menuChoice(int value) override;
+    // Redraws when a partial or the active spectrum changed elsewhere: only
+    // the first partial's binding is refreshed by the panel.
+    void tick() override;
     Rect draw(DrawingSurface& surface) override;
 
     // The first program parameter of the spectrum being edited (768 or 896).
     int activeBase() const;
 
   private:
+    // A partial's level in 0..127 as drawn.
+    int shownLevel(int id) const;
     int partialAt(int x) const;
     int levelAt(int y) const;
     // Sets one partial of the active spectrum from a level in 0..127, unless
@@ -53,6 +58,9 @@ class SpectrumEditor final : public Widget {
     Rect inner_;
     Point rightClick_;
     std::array<float, kPartials> clipboard_{};
+    // Both spectra's levels (0..127) and the active one as last drawn.
+    std::array<int, 2 * kPartials> drawn_{};
+    int drawnActive_ = -1;
 };
 
 }  // namespace orlo

@@ -173,3 +173,27 @@ TEST_F(EnvelopeTest, TheCurveRunsInOrangeThroughTheStages) {
 
 }  // namespace
 }  // namespace orlo::test
+
+namespace orlo::test {
+namespace {
+
+TEST_F(EnvelopeTest, AStageChangedElsewhereIsRedrawnAtTheNextTickAndNothingElseIs) {
+    make();
+    setStages(0, 0, 0, 0);
+    panel.redrawAll();
+    panel.idle();
+    const int shown = target.count;
+    panel.idle();
+    EXPECT_EQ(target.count, shown);  // nothing changed: no redraw
+
+    const std::uint32_t before = surface.backBuffer().rgbAt(kInnerLeft + 60, kInnerTop);
+    // The sustain moved by host automation: the panel refreshes only
+    // the widget bound to the attack, so the tick has to notice.
+    model.values[{0, kAttackId + EnvelopeEditor::kSustain}] = 1.0f;
+    panel.idle();
+    EXPECT_GT(target.count, shown);
+    EXPECT_NE(surface.backBuffer().rgbAt(kInnerLeft + 60, kInnerTop), before);
+}
+
+}  // namespace
+}  // namespace orlo::test

@@ -211,3 +211,30 @@ TEST_F(SpectrumTest, TheActiveSpectrumIsDrawnDarkAndTheOtherGrey) {
 
 }  // namespace
 }  // namespace orlo::test
+
+namespace orlo::test {
+namespace {
+
+TEST_F(SpectrumTest, APartialOrTheActiveSpectrumChangedElsewhereIsRedrawnAtTheNextTick) {
+    fill(0);
+    panel.redrawAll();
+    panel.idle();
+    const int shown = target.count;
+    panel.idle();
+    EXPECT_EQ(target.count, shown);  // nothing changed: no redraw
+
+    const int x = kInnerLeft + 4 * 100;
+    const std::uint32_t before = surface.backBuffer().rgbAt(x, kInnerTop + 27);
+    model.values[{0, kB + 100}] = 100 / 127.0f;  // host automation of one partial of B
+    panel.idle();
+    EXPECT_GT(target.count, shown);
+    const std::uint32_t grey = surface.backBuffer().rgbAt(x, kInnerTop + 27);
+    EXPECT_NE(grey, before);
+
+    parameters.setActiveSpectrum(1);  // a wave button
+    panel.idle();
+    EXPECT_NE(surface.backBuffer().rgbAt(x, kInnerTop + 27), grey);
+}
+
+}  // namespace
+}  // namespace orlo::test
