@@ -62,9 +62,6 @@ class EditorInHost {
         : config_("XDG_CONFIG_HOME", folder_.file("config")),
           home_("ORLO_HOME", folder_.file("home")) {
         std::filesystem::create_directories(folder_.file("home"));
-        // The built-in layout, given as the user's layout: the same records
-        // whichever of the two the editor reads.
-        std::filesystem::copy_file(ORLO_LAYOUT_FILE, folder_.file("home/layout.txt"));
         host.load(ORLO_PLUGIN_FILE);
         const auto parent = static_cast<std::uintptr_t>(window.id());
         opened_ = host.dispatch(vst2::effEditOpen, 0, 0, reinterpret_cast<void*>(parent)) == 1;
