@@ -147,6 +147,7 @@ void SynthEditor::idle() {
 
 void SynthEditor::idleStep() {
     applyMarks();
+    refreshRecorderControls();
     if (refreshPending_.exchange(false, std::memory_order_relaxed)) panel_->requestFullRedraw();
     panel_->idle();
 }
@@ -275,17 +276,68 @@ void SynthEditor::setEditorValue(int type, int index, float value) {
         if (panel_) panel_->openDialog(100, 100, panel_->preferencesHandler());
         return;
     }
+    if (type == kRecorderControls) {
+        // A momentary button writes 0 on release: only a press acts.
+        if (value > 0.0f) setRecorderControl(index);
+        return;
+    }
     plugin_.setEditorValue(type, index, value);
+}
+
+void SynthEditor::setRecorderControl(int index) {
+    switch (index) {
+        case kRecord:
+            recorder_.start();
+            break;
+        case kStopRecording:
+            recorder_.stop();
+            break;
+        case kPauseRecording:
+            recorder_.pause();
+            break;
+        default:
+            return;
+    }
+    recorderShown_ = true;  // the controls are redrawn at the next idle step
+}
+
+// While a take is open its time moves: the recorder's controls are redrawn
+// at every idle step, and once more when the take ends.
+void SynthEditor::refreshRecorderControls() {
+    const bool open = recorder_.isFileOpen();
+    if (!open && !recorderShown_) return;
+    recorderShown_ = open;
+    for (int index : {kRecord, kStopRecording, kPauseRecording})
+        panel_->refresh(-1, kRecorderControls, index);
 }
 
 float SynthEditor::editorValue(int type, int index) {
     if (type == kEditorCommands && index == kToggleMatrix) {
         return panel_ && panel_->openDialogId() == 5 ? 1.0f : 0.0f;
     }
+    if (type == kRecorderControls) {
+        const bool recording = recorder_.isRecording();
+        const bool open = recorder_.isFileOpen();
+        switch (index) {
+            case kRecord:
+                return recording ? 1.0f : 0.0f;
+            case kStopRecording:
+                return open ? 0.0f : 1.0f;
+            case kPauseRecording:
+                return open && !recording ? 1.0f : 0.0f;
+            default:
+                return 0.0f;
+        }
+    }
     return plugin_.editorValue(type, index);
 }
 
 ValueText SynthEditor::editorText(int type, int index) {
+    if (type == kRecorderControls) {
+        if (index == kRecord) return ValueText::of(recorder_.timeText());
+        if (index == kStopRecording) return ValueText::of(recorder_.droppedText());
+        return {};
+    }
     return plugin_.editorText(type, index);
 }
 

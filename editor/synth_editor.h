@@ -18,6 +18,8 @@
 #include "editor/editor_notifications.h"
 #include "editor/present_target.h"
 #include "editor/rect.h"
+#include "host/recorder.h"
+#include "host/settings_store.h"
 #include "platform/idle_clock.h"
 #include "platform/vst2/editor_base.h"
 #include "platform/x11/window_listener.h"
@@ -45,6 +47,13 @@ class SynthEditor : public vst2::EditorBase,
     static constexpr int kEditorCommands = 50;
     static constexpr int kToggleMatrix = 4;
     static constexpr int kPreferencesCommand = 53;
+    // The recorder's controls (type 54). Set to a value above 0: record
+    // (resumes a paused take, else asks for a file and records into it),
+    // stop, pause. Read: 1 while recording, while no take is open, while
+    // paused. Texts: index 0 the take's time (the file's name while no take
+    // is open), index 1 the dropped samples ("" while none were dropped).
+    static constexpr int kRecorderControls = 54;
+    enum RecorderControl { kRecord = 0, kStopRecording = 1, kPauseRecording = 2 };
     // A user's own layout in the install folder replaces the built-in one
     // when it reads whole.
     static constexpr const char* kUserLayoutFile = "layout.txt";
@@ -74,6 +83,9 @@ class SynthEditor : public vst2::EditorBase,
     // Why the user's layout file was refused at the last open (empty when
     // there was none or it was read).
     const std::string& layoutProblem() const { return layoutProblem_; }
+    // Lives as long as the editor, window open or not; the plug-in's audio
+    // calls feed it.
+    Recorder& recorder() { return recorder_; }
 
     // ---- Notifications ----
     void valueChanged(int part, ValueSpace space, int index) override;
@@ -117,6 +129,8 @@ class SynthEditor : public vst2::EditorBase,
     void idleStep();
     void applyMarks();
     void presentChanges();
+    void setRecorderControl(int index);
+    void refreshRecorderControls();
 
     EditorModel& plugin_;
     ParameterTable& parameters_;
@@ -134,6 +148,8 @@ class SynthEditor : public vst2::EditorBase,
     std::atomic<bool> refreshPending_{false};
     std::atomic<int> shownPart_{0};
     int requestedDialog_ = 0;
+    Recorder recorder_{settingsStore()};
+    bool recorderShown_ = false;  // the controls last showed an open take
 };
 
 }  // namespace orlo
