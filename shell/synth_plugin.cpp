@@ -56,6 +56,10 @@ SynthPlugin::SynthPlugin(vst2::HostCallback host)
     if (auto editor = makeOrNull<SynthEditor>(*this, parameters_, widgetFactory())) {
         editor_ = editor.get();
         setEditor(std::move(editor));
+        // Takes are recorded to the file the user picks in the wave-file chooser.
+        editor_->recorder().setFileChooser([this](std::string& path) {
+            return projectChooser_ && projectChooser_->chooseWaveFile(path);
+        });
     }
 
     parameters_.setSampleRate(settingsStore().sampleRate());
@@ -213,7 +217,10 @@ void SynthPlugin::processReplacing(float** inputs, float** outputs, int32_t fram
 
 void SynthPlugin::serveAudioCall(float** outputs, int32_t frames) {
     // An offline render may take longer than real time: it is never silenced.
-    driver_.serve(outputs, frames, currentProcessLevel() == vst2::kVstProcessLevelOffline);
+    const bool served =
+        driver_.serve(outputs, frames, currentProcessLevel() == vst2::kVstProcessLevelOffline);
+    // A take holds the master pair exactly as the host received it.
+    if (served && outputs && editor_) editor_->recorder().collect(outputs[0], outputs[1], frames);
 }
 
 void SynthPlugin::beginAudioCall(int frames) {

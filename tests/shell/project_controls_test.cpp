@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/file_dialog.h"
+#include "scripted_file_dialog.h"
 #include "shell/synth_plugin.h"
 #include "test_host.h"
 
@@ -22,22 +23,6 @@ constexpr int kDialogBank = 104;
 constexpr int kDialogProgram = 105;
 constexpr int kStoreProgram = 106;
 constexpr int kOpenProject = 109;
-
-// Answers the scripted paths in order, then cancels.
-class ScriptedDialog final : public platform::FileDialog {
-  public:
-    explicit ScriptedDialog(std::deque<std::optional<std::string>> answers)
-        : answers_(std::move(answers)) {}
-    std::optional<std::string> choose(const platform::FileDialogRequest&) override {
-        if (answers_.empty()) return std::nullopt;
-        auto answer = answers_.front();
-        answers_.pop_front();
-        return answer;
-    }
-
-  private:
-    std::deque<std::optional<std::string>> answers_;
-};
 
 SynthPlugin& pluginOf(TestHost& host) {
     return *static_cast<SynthPlugin*>(vst2::EffectBase::fromEffect(host.effect()));
@@ -61,7 +46,7 @@ class ProjectControls : public ::testing::Test {
     }
     std::string file(const char* name) const { return (folder_ / name).string(); }
     void answer(SynthPlugin& plugin, std::deque<std::optional<std::string>> answers) {
-        plugin.setFileDialog(std::make_unique<ScriptedDialog>(std::move(answers)));
+        plugin.setFileDialog(std::make_unique<ScriptedFileDialog>(std::move(answers)));
     }
 
     std::filesystem::path folder_;
