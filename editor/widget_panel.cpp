@@ -554,7 +554,9 @@ void WidgetPanel::dispatchMenuRow(int row) {
         redrawAll();
         return;
     }
-    if (chosen.value > 0) dispatchMenuValue(menuId, chosen.value);
+    // An item's value may be 0 (a selector's first entry); sub-menu rows and
+    // separators stand for nothing.
+    if (chosen.kind == MenuRowKind::Item) dispatchMenuValue(menuId, chosen.value);
 }
 
 void WidgetPanel::dispatchMenuValue(int menuId, int value) {

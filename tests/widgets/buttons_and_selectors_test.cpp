@@ -215,6 +215,19 @@ TEST_F(SelectorsTest, AClickOpensTheValueListBelowAndARowSetsItsValue) {
     }
 }
 
+TEST_F(SelectorsTest, TheFirstItemOfAListCanBeChosenThoughItStandsForZero) {
+    single("SLCT", {100, 100, 160, 111}, 0, kWaveform);
+    ASSERT_EQ(
+        MenuTable::instance().row(MenuTable::instance().rowsOf(menuOf(kWaveform)).first).value, 0);
+    model.values[(std::pair{0, kWaveform})] = 3.0f / 127.0f;
+    panel.mouseDown(mouse_flag::kLeft, 110, 105);
+    ASSERT_TRUE(panel.menuOpen());
+    panel.key(kVkReturn, 0, 0);  // the first row is highlighted
+    EXPECT_FALSE(panel.menuOpen());
+    EXPECT_FLOAT_EQ(model.values[(std::pair{0, kWaveform})], 0.0f);
+    EXPECT_TRUE(wasSet(0, kWaveform));
+}
+
 TEST_F(SelectorsTest, KeysStepThroughTheValueListAndHomeTakesTheFirstItem) {
     const int menu = menuOf(kFmInput);
     const int first = step(menu, 0, StepKey::Home);
