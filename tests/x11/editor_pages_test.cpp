@@ -236,3 +236,57 @@ TEST_F(EditorPagesTest, AMalformedUserLayoutIsRefusedWhole) {
 
 }  // namespace
 }  // namespace orlo::test
+
+namespace orlo::test {
+namespace {
+
+// Every file under `folder` whose bytes hold `text`.
+int filesHolding(const std::string& folder, const std::string& text) {
+    int count = 0;
+    if (!std::filesystem::exists(folder)) return 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        if (bytes.find(text) != std::string::npos) ++count;
+    }
+    return count;
+}
+
+std::string programName(render::PluginHost& host) {
+    char name[64] = {};
+    host.dispatch(vst2::effGetProgramName, 0, 0, name);
+    return name;
+}
+
+TEST_F(EditorPagesTest, SaveProgramAsNamesTheProgramOnlyWhenSaveIsReleasedOnIt) {
+    OpenEditor editor;
+    editor.load();
+    const auto typeName = [&](const std::string& name) {
+        editor.click(761, 15);   // "Save program" opens the naming dialog
+        editor.click(560, 306);  // the new program's name
+        for (char c : name) editor.window.tapKey(std::string(1, c));
+        editor.idleFor(60);
+    };
+
+    // Pressed on "Save" but released beside it: nothing is saved.
+    typeName("abandoned");
+    editor.window.movePointer(480, 358);
+    editor.window.pressButton(1, true);
+    editor.idleFor(40);
+    editor.window.movePointer(480, 420);
+    editor.idleFor(40);
+    editor.window.pressButton(1, false);
+    editor.idleFor(60);
+    EXPECT_NE(programName(editor.host), "abandoned");
+    EXPECT_EQ(filesHolding(editor.file("home"), "abandoned"), 0);
+    editor.key("Escape");
+
+    typeName("glasspad");
+    editor.click(480, 358);  // "Save"
+    EXPECT_EQ(programName(editor.host), "glasspad");
+    EXPECT_GE(filesHolding(editor.file("home"), "glasspad"), 1);
+}
+
+}  // namespace
+}  // namespace orlo::test
