@@ -3,6 +3,7 @@
 // input sent through XTEST and the window read back.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -286,6 +287,33 @@ TEST_F(EditorPagesTest, SaveProgramAsNamesTheProgramOnlyWhenSaveIsReleasedOnIt) 
     editor.click(480, 358);  // "Save"
     EXPECT_EQ(programName(editor.host), "glasspad");
     EXPECT_GE(filesHolding(editor.file("home"), "glasspad"), 1);
+}
+
+}  // namespace
+}  // namespace orlo::test
+
+namespace orlo::test {
+namespace {
+
+std::array<int, 3> pixelAt(const RgbImage& image, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * image.width + x) * 3;
+    return {image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]};
+}
+
+TEST_F(EditorPagesTest, F5OnTheSynthesisPageOpensTheModulationMatrixInItsPlace) {
+    OpenEditor editor;
+    editor.load();
+    editor.key("F2");
+    const RgbImage page = editor.picture();
+    editor.key("F5");
+    const RgbImage matrix = editor.picture();
+    // The dialog's grey frame runs along its left edge at x 244 from y 190.
+    constexpr std::array<int, 3> kFrame{200, 200, 200};
+    for (int y : {200, 300, 400}) EXPECT_EQ(pixelAt(matrix, 244, y), kFrame) << y;
+    EXPECT_NE(pixelAt(page, 244, 300), kFrame);
+    EXPECT_EQ(differingPixelsIn(page, matrix, 0, 0, 1000, 180), 0);  // only the dialog changed
+    editor.key("F5");
+    EXPECT_EQ(differingPixels(editor.picture(), page), 0);
 }
 
 }  // namespace
