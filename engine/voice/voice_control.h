@@ -52,6 +52,8 @@ struct VoiceControl {
     // whole sub-block. Its processors' state is not carried into its next
     // sound (Voice::wake).
     bool silent = false;
+    // Asleep, the last control step left out the processors (VoiceProcessor::wake).
+    bool processorsBehind = false;
     PitchModulation pitchModulation;
 
     std::array<EnvelopeState, kEnvelopes> envelopes{};

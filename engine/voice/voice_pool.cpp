@@ -5,6 +5,7 @@
 
 #include "engine/dsp/pitch.h"
 #include "engine/tables/wavetables.h"
+#include "engine/voice/voice_processor.h"
 
 namespace orlo {
 namespace {
@@ -93,7 +94,7 @@ void VoicePool::assignOwners(const std::array<int, kSlots>& owners) {
     for (int s = 0; s < kSlots; ++s) {
         Voice& v = voices_[s];
         if (v.owner == owners[s]) continue;
-        v.wake();
+        if (validPart(v.owner)) VoiceProcessor::wake(v, parts_[v.owner]);
         v.owner = owners[s];
         v.control.gate = false;
     }
@@ -358,7 +359,7 @@ void VoicePool::startVoice(int slot, int part, int key, int velocity, bool legat
         unisonSeen_[part] = unisonOn;
     }
 
-    v.wake();
+    VoiceProcessor::wake(v, parts_[part]);
     VoiceControl& c = v.control;
     c.key = key;
     c.gate = true;

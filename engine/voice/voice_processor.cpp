@@ -31,14 +31,20 @@ VoiceProcessor::VoiceProcessor(unsigned sampleRate)
 
 // ---- Control -------------------------------------------------------------------
 
-// A silent voice whose volume left its rest wakes. A sleeping voice still
-// takes its whole control step: its ramps and coefficients carry into its
-// next sound exactly as if it had been rendered.
+// A silent voice whose volume left its rest wakes, before the control record
+// moves on. A sleeping voice runs its modulation and its sources' control
+// (they carry into its next sound) and leaves out its processors.
 void VoiceProcessor::controlBlock(Voice& voice, const Part& part) {
+    if (voice.control.silent && !volumeAtRest(voice.control, part)) wake(voice, part);
     copyPartValues(voice, part);
     modulate(voice, part);
     runLfosAndEnvelopes(voice, part);
-    if (voice.control.silent && !volumeAtRest(voice.control, part)) voice.wake();
+    if (voice.control.silent && sleep_) {
+        voice.sources.ControlSpectrum(voice.control, part);
+        voice.sources.ControlOscillators(voice.control, part);
+        voice.control.processorsBehind = true;
+        return;
+    }
     updateFilterCoefficients(voice, part);
     updateMixerAndShaper(voice, part);
     updateSpectrumAndWaveDelay(voice, part);
@@ -182,12 +188,30 @@ void VoiceProcessor::updateAmplifier(Voice& voice, const Part& part) {
     } else if (c.prefadeMark == 1) {
         volume = kPrefadeLevel;
     }
+    startAmplifierRamps(voice, part, volume);
+}
+
+void VoiceProcessor::startAmplifierRamps(Voice& voice, const Part& part, float volume) {
+    const VoiceControl& c = voice.control;
     const int shift = 5 - part.divisionShift;  // 32 / f samples per sub-block
     AmplifierState& a = voice.state.amplifier;
     a.volume.Start(volume, shift);
     a.pan.Start(c.params[toIndex(ParamId::Pan)], shift);
     a.crossfade.Start(c.params[toIndex(ParamId::Crossfade)], shift);
     a.overdrive.Start(c.params[toIndex(ParamId::Overdrive)], shift);
+}
+
+void VoiceProcessor::wake(Voice& voice, const Part& part) {
+    VoiceControl& c = voice.control;
+    if (c.silent && c.processorsBehind) {
+        updateFilterCoefficients(voice, part);
+        updateMixerAndShaper(voice, part);
+        updateWaveDelay(voice, part);
+        startAmplifierRamps(
+            voice, part, c.prefadeMark != 0 ? kPrefadeLevel : c.params[toIndex(ParamId::Volume)]);
+    }
+    c.processorsBehind = false;
+    voice.wake();
 }
 
 // ---- Audio -----------------------------------------------------------------------
@@ -226,12 +250,14 @@ bool VoiceProcessor::render(Voice& voice, Part& part) {
     const AmplifierSetup amp = {sourceSlotFromValue(p.value(ParamId::AmpInputA)),
                                 sourceSlotFromValue(p.value(ParamId::AmpInputB)),
                                 std::clamp(p.choice(ParamId::BitReduce), 0, 15),
-                                (mask & VoiceModule::Overdrive) == 0};
+                                (mask & VoiceModule::Overdrive) == 0, dcBlocker()};
     float meterPeak = 0.0f;
+    AmplifierState amplifier = voice.state.amplifier;  // held in registers for the loop
     // A divided part renders every f-th sample into the last frame of each group.
     for (int n = step - 1; n < Part::kFrames; n += step) {
-        renderSample(voice, mask, amp, part.buffer[n], meterPeak);
+        renderSample(voice, mask, amp, amplifier, part.buffer[n], meterPeak);
     }
+    voice.state.amplifier = amplifier;
     part.meter(PartMeter::VoiceOutput).feed(meterPeak);
     part.meter(PartMeter::Filter1).feed(voice.state.filter1.TakeMeterPeak());
     part.meter(PartMeter::Filter2).feed(voice.state.filter2.TakeMeterPeak());
@@ -243,7 +269,7 @@ bool VoiceProcessor::render(Voice& voice, Part& part) {
 }
 
 void VoiceProcessor::renderSample(Voice& v, ModuleMask mask, const AmplifierSetup& amp,
-                                  StereoFrame& frame, float& meterPeak) {
+                                  AmplifierState& amplifier, StereoFrame& frame, float& meterPeak) {
     using M = VoiceModule;
     if (!(mask & M::Osc1)) renderOsc1(v);
     if (!(mask & M::Osc2)) renderOsc2(v);
@@ -255,20 +281,18 @@ void VoiceProcessor::renderSample(Voice& v, ModuleMask mask, const AmplifierSetu
     if (!(mask & M::RingModulator)) renderRingModulator(v);
     if (!(mask & M::Mixer)) renderMixer(v, !(mask & M::Submix45));
     if (!(mask & M::WaveDelay)) renderWaveDelay(v);
-    if (!(mask & M::Shaper)) renderShaper(v);
+    if (!(mask & M::Shaper)) renderShaper(v, amp.dc);
     if (!(mask & M::Filter1)) renderFilter1(v);
     if (!(mask & M::Filter2)) renderFilter2(v);
     if (!(mask & M::FormantFilter)) renderFormantFilter(v);
-    renderAmplifier(v, amp, frame, meterPeak);
+    renderAmplifier(v.state.bus, amp, amplifier, frame, meterPeak);
 }
 
-void VoiceProcessor::renderAmplifier(Voice& v, const AmplifierSetup& amp, StereoFrame& frame,
-                                     float& meterPeak) {
-    AmplifierState& a = v.state.amplifier;
-    VoiceBus& bus = v.state.bus;
+void VoiceProcessor::renderAmplifier(VoiceBus& bus, const AmplifierSetup& amp, AmplifierState& a,
+                                     StereoFrame& frame, float& meterPeak) {
     // Input A loses its DC; the blocked value also replaces the source's cell.
     const float x = bus[amp.inputA];
-    const DcBlocker dc = dcBlocker();
+    const DcBlocker dc = amp.dc;
     a.dcMemory = dc.a * a.dcMemory + dc.b * x;
     const float blocked = x - a.dcMemory;
     bus[amp.inputA] = blocked;

@@ -62,6 +62,12 @@ class VoiceProcessor {
     // Answers whether the voice sounded (it was not asleep).
     bool render(Voice& voice, Part& part);
 
+    // [audio thread] A silent voice sounds again (Voice::wake). If it slept,
+    // its processors first take the control step it left out at the last
+    // sub-block, from the control record that step would have read, so its
+    // next sound starts as after full rendering. part: the voice's owner.
+    static void wake(Voice& voice, const Part& part);
+
     // Whether a released, key-triggered envelope holds the voice's volume at
     // rest: some slot multiplies the volume by that envelope's level alone,
     // giving at most kRestFactor, which cannot grow before the voice starts
@@ -69,12 +75,14 @@ class VoiceProcessor {
     static bool volumeAtRest(const VoiceControl& control, const Part& part);
 
   private:
-    // What the amplifier reads per sample, fixed for one sub-block.
+    // What the shaper and the amplifier read per sample, fixed for one
+    // sub-block (the DC-blocker pair too: a change takes effect at the next).
     struct AmplifierSetup {
         SourceSlot inputA;
         SourceSlot inputB;
         int reduceBits;  // 0 = no bit reduction
         bool overdrive;
+        DcBlocker dc;
     };
 
     // ---- Control steps, in their order ----
@@ -85,24 +93,27 @@ class VoiceProcessor {
     // The four LFOs, the four envelopes and the product sources.
     void runLfosAndEnvelopes(Voice& voice, const Part& part);
     // Filter 1, filter 2 and formant filter coefficient ramps.
-    void updateFilterCoefficients(Voice& voice, const Part& part);
+    static void updateFilterCoefficients(Voice& voice, const Part& part);
     // Ring modulator and mixer sources, mixer and shaper level ramps.
-    void updateMixerAndShaper(Voice& voice, const Part& part);
+    static void updateMixerAndShaper(Voice& voice, const Part& part);
     // Spectrum oscillator levels and wave-delay length, damping and levels.
     void updateSpectrumAndWaveDelay(Voice& voice, const Part& part);
     // Oscillator increments, table levels and level ramps.
     void updateOscillators(Voice& voice, const Part& part);
     // Pre-fade marks and the amplifier's ramps.
     void updateAmplifier(Voice& voice, const Part& part);
+    static void startAmplifierRamps(Voice& voice, const Part& part, float volume);
     // Parts of the filter and wave-delay steps.
     static FilterControl filterControl(const VoiceControl& control, const PartParams& params,
                                        int filter);
     static FormantControl formantControl(const VoiceControl& control, const PartParams& params);
-    void updateWaveDelay(Voice& voice, const Part& part);
+    static void updateWaveDelay(Voice& voice, const Part& part);
 
     // ---- Per-sample steps, in their order ----
-    void renderSample(Voice& voice, ModuleMask mask, const AmplifierSetup& amp, StereoFrame& frame,
-                      float& meterPeak);
+    // amplifier: the voice's amplifier state, held outside the voice for the
+    // sub-block.
+    void renderSample(Voice& voice, ModuleMask mask, const AmplifierSetup& amp,
+                      AmplifierState& amplifier, StereoFrame& frame, float& meterPeak);
     // Oscillator 1 (and the sync of oscillators 2 and 3).
     void renderOsc1(Voice& v) { v.sources.RenderOsc1(v.state.bus); }
     // Oscillator 2.
@@ -128,9 +139,8 @@ class VoiceProcessor {
         v.state.waveDelay.Process(v.waveDelayLine, v.state.bus, waveDelayLimiter_);
     }
     // Shaper, with the engine's DC-blocker pair.
-    void renderShaper(Voice& v) {
+    void renderShaper(Voice& v, DcBlocker dc) {
         VoiceState& s = v.state;
-        const DcBlocker dc = dcBlocker();
         s.bus[SourceSlot::Shaper] =
             s.shaper.Process(s.bus[s.shaper.input], shaperTables_, dc.a, dc.b);
     }
@@ -150,8 +160,8 @@ class VoiceProcessor {
         s.bus[SourceSlot::FormantFilter] = s.formant.Process(s.bus[s.formant.input]);
     }
     // Amplifier: DC blocker, crossfade, overdrive, bit reduction, volume and pan.
-    void renderAmplifier(Voice& voice, const AmplifierSetup& amp, StereoFrame& frame,
-                         float& meterPeak);
+    void renderAmplifier(VoiceBus& bus, const AmplifierSetup& amp, AmplifierState& a,
+                         StereoFrame& frame, float& meterPeak);
 
     static float reduceBits(float y, int bits);
 
