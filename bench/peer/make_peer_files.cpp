@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "bench/heavy_program.h"
+#include "bench/peer_project.h"
 #include "host/settings_store.h"
 #include "platform/binary_file.h"
 #include "shell/synth_plugin.h"
@@ -29,12 +29,8 @@ using orlo::PartSetting;
 constexpr int kTicksPerQuarter = 480;
 constexpr double kTempo = 120.0;                             // two quarters per second
 constexpr std::uint32_t kHeldTicks = 20 * kTicksPerQuarter;  // ten seconds
-constexpr int kKeys = 64;
+constexpr int kKeys = orlo::bench::kPeerKeys;
 constexpr int kFirstKey = 30;
-
-intptr_t silentHost(vst2::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-    return opcode == vst2::audioMasterVersion ? 2400 : 0;
-}
 
 bool writeHeldNotes(const std::string& path) {
     orlo::render::SmfWriter smf(kTicksPerQuarter);
@@ -67,17 +63,7 @@ class ScratchInstallFolder {
 };
 
 bool writeProject(const std::string& path, bool heavy) {
-    // About 12 MB: never on the stack.
-    const auto plugin = std::make_unique<orlo::SynthPlugin>(silentHost);
-    orlo::ProgramStore& store = plugin->programStore();
-    for (int part = 0; part < orlo::kPartCount; ++part) {
-        store.partSettings(part)[orlo::toIndex(PartSetting::Voices)] = part == 0 ? kKeys : 0;
-    }
-    if (heavy) {
-        for (const auto& [id, value] : orlo::bench::kEverythingOn)
-            store.programRecord(0)[id] = value;
-    }
-    const std::vector<std::uint8_t> image = plugin->projectImage();
+    const std::vector<std::uint8_t> image = orlo::bench::peerProjectImage(heavy);
     return !image.empty() && orlo::platform::replaceFile(path, image);
 }
 
