@@ -100,6 +100,10 @@ SynthPlugin::SynthPlugin(vst2::HostCallback host)
 }
 
 SynthPlugin::~SynthPlugin() {
+    // The effect base deletes the editor only after this object's members are
+    // gone; its widgets (a key still held on the on-screen keyboard) talk to
+    // the plug-in while they are destroyed, so they go now.
+    if (editor_) editor_->close();
     parameters_.setListener(nullptr);
     engine_.setListener(nullptr);
 }

@@ -68,10 +68,13 @@ class EditorInHost {
         idle(5);
     }
     ~EditorInHost() {
-        host.dispatch(vst2::effEditClose);
+        if (closeEditorFirst) host.dispatch(vst2::effEditClose);
         host.close();
+        window.pressButton(1, false);  // a test may end with the button held
     }
     bool opened() const { return opened_; }
+    // Whether the host closes the editor before the plug-in (most do).
+    bool closeEditorFirst = true;
 
     // `count` idle steps 20 ms apart.
     void idle(int count) {
@@ -197,6 +200,16 @@ TEST_F(EditorPerformanceTest, AKeyboardPressPlaysThatKeysPitchAndADragGlidesToTh
     const double glided = crossingRate(editor.render(40));
     EXPECT_NEAR(glided, pitchOf(60), pitchOf(60) * 0.1);
     editor.release();
+}
+
+TEST_F(EditorPerformanceTest, AHostThatClosesThePlugInWhileAKeyIsPressedCanStillDoSo) {
+    // The keyboard releases its note as the editor goes; the plug-in must
+    // still be whole then (the sanitizer builds watch this).
+    EditorInHost editor;
+    ASSERT_TRUE(editor.opened());
+    editor.press(keyX(60), kKeyboardTop + 100);
+    EXPECT_GT(peak(editor.render(20)), 1e-3f);
+    editor.closeEditorFirst = false;
 }
 
 TEST_F(EditorPerformanceTest, AKeyHeldByMidiShowsPressedAtTheNextIdle) {
