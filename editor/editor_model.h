@@ -7,6 +7,8 @@
 // Called on the editor's (user-interface) thread.
 #pragma once
 
+#include <array>
+
 #include "params/module_bits.h"
 #include "params/value_text.h"
 
@@ -34,6 +36,11 @@ class EditorModel {
     virtual bool isModulationDestination(int part, int type, int index) = 0;
     // The program-name and bank-name lists of the menu table get their rows.
     virtual void fillNameMenus() = 0;
+    // The two modulation-matrix slots (1..20, 0 for none) the modulation
+    // dialog edits for program parameter `paramId` of `part`: slots aimed at
+    // its destination with a source, else free slots, which are claimed by
+    // getting the destination. {-1, -1} when the parameter has no destination.
+    virtual std::array<int, 2> modulationSlots(int part, int paramId) = 0;
 };
 
 }  // namespace orlo

@@ -365,4 +365,8 @@ void SynthEditor::fillNameMenus() {
     plugin_.fillNameMenus();
 }
 
+std::array<int, 2> SynthEditor::modulationSlots(int part, int paramId) {
+    return plugin_.modulationSlots(part, paramId);
+}
+
 }  // namespace orlo

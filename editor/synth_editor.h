@@ -104,6 +104,7 @@ class SynthEditor : public vst2::EditorBase,
     ModuleMask inactiveModules(int part) override;
     bool isModulationDestination(int part, int type, int index) override;
     void fillNameMenus() override;
+    std::array<int, 2> modulationSlots(int part, int paramId) override;
 
     bool refreshPending() const { return refreshPending_.load(std::memory_order_relaxed); }
     int shownPart() const { return shownPart_.load(std::memory_order_relaxed); }

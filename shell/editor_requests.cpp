@@ -144,6 +144,27 @@ void SynthPlugin::midiForget(int type, int index) {
     if (controllerMap_) controllerMap_->assignments().forget(type, index);
 }
 
+std::array<int, 2> SynthPlugin::modulationSlots(int part, int paramId) {
+    const ParamId id = static_cast<ParamId>(paramId & (kNumParams - 1));
+    const int destination = ModulationSlots::destinationOf(id);
+    if (part < 0 || part >= kParts || destination == ModulationSlots::kNoDestination)
+        return {-1, -1};
+    const auto found = ModulationSlots::find(programStore_.programRecord(part), id);
+    std::array<int, 2> slots{};
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        slots[i] = found[i].slot;
+        if (found[i].slot == 0 || !found[i].setsDestination) continue;
+        // A free slot is claimed by aiming it at the parameter's destination.
+        const ParamId destinationId = modDestId(found[i].slot);
+        const float range = parameters_.range(ValueSpace::Program, toIndex(destinationId));
+        if (range > 0.0f) {
+            parameters_.setProgramValue(part, destinationId,
+                                        static_cast<float>(destination) / range);
+        }
+    }
+    return slots;
+}
+
 ModuleMask SynthPlugin::inactiveModules(int part) {
     if (part < 0 || part >= kParts) return 0;
     return engine_.moduleMask(part);

@@ -142,6 +142,7 @@ class SynthPlugin : public vst2::EffectBase,
     ModuleMask inactiveModules(int part) override;
     bool isModulationDestination(int part, int type, int index) override;
     void fillNameMenus() override { programStore_.buildMenus(); }
+    std::array<int, 2> modulationSlots(int part, int paramId) override;
 
     // ---- Members for the other parts of the shell and for tests ----
     SynthEngine& engine() { return engine_; }

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "editor/drawing_surface.h"
+#include "editor/editor_model.h"
 #include "editor/widget_panel.h"
 #include "host/settings_store.h"
 #include "params/parameter_table.h"
@@ -134,6 +135,25 @@ bool ValueController::keyDown(int virtualKey, int, int) {
     }
     setSteps(next);
     redraw();
+    return true;
+}
+
+bool ValueController::prepareModulation() {
+    if (type_ != static_cast<int>(ValueSpace::Program)) return false;
+    const std::array<int, 2> slots = model().modulationSlots(panel().currentPart(), index_);
+    if (slots[0] < 0) return false;
+    constexpr int kSources = toIndex(ParamId::ModSource1);
+    constexpr int kAmounts = toIndex(ParamId::ModAmount1);
+    const int tags[2][2] = {{1000, 1010}, {1001, 1011}};
+    for (int pair = 0; pair < 2; ++pair) {
+        const int slot = slots[0] == 0 ? 0 : slots[pair];
+        const bool shown = slot > 0;
+        const int offset = shown ? slot - 1 : 0;
+        panel().rebindDialogWidget(tags[pair][0], static_cast<int>(ValueSpace::Program),
+                                   kSources + offset, shown);
+        panel().rebindDialogWidget(tags[pair][1], static_cast<int>(ValueSpace::Program),
+                                   kAmounts + offset, shown);
+    }
     return true;
 }
 

@@ -23,6 +23,10 @@ class ValueController : public Widget {
     bool wheel(int flags, int x, int y, int steps) override;
     bool keyDown(int virtualKey, int character, int keyData) override;
     void tick() override;
+    // Rebinds the modulation dialog's two selectors and two knobs to the
+    // matrix slots of this control's parameter; false for a parameter that
+    // cannot be modulated.
+    bool prepareModulation() override;
 
     int steps() const { return steps_; }
     int defaultSteps() const { return default_; }

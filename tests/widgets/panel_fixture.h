@@ -41,6 +41,10 @@ class RecordingModel : public EditorModel {
     ModuleMask inactiveModules(int) override { return inactive; }
     bool isModulationDestination(int, int, int) override { return false; }
     void fillNameMenus() override {}
+    std::array<int, 2> modulationSlots(int, int paramId) override {
+        const auto it = slots.find(paramId);
+        return it == slots.end() ? std::array<int, 2>{-1, -1} : it->second;
+    }
 
     std::map<std::pair<int, int>, float> values;
     std::map<std::pair<int, int>, std::string> texts;
@@ -48,6 +52,7 @@ class RecordingModel : public EditorModel {
     std::vector<std::pair<int, int>> learned;
     std::vector<std::pair<int, int>> forgotten;
     ModuleMask inactive = 0;
+    std::map<int, std::array<int, 2>> slots;  // modulation slots by parameter
 };
 
 class CollectingTarget : public PresentTarget {
