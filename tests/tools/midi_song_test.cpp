@@ -179,16 +179,13 @@ std::vector<uint8_t> headerWith(uint16_t format, uint16_t tracks, uint16_t divis
 }
 
 TEST(MidiSong, RefusesFilesThatAreNotPlayableMidi) {
-    SmfWriter valid(kTpq);
-    const int track = valid.addTrack();
-    valid.noteOn(track, 0, 0, 60, 100);
-    valid.noteOff(track, 480, 0, 60);
-    std::vector<uint8_t> truncated = valid.bytes();
-    truncated.resize(truncated.size() - 6);
-    std::vector<uint8_t> missingTrack = headerWith(1, 2, 480);
-    const std::vector<uint8_t> oneTrack = valid.bytes();
-    missingTrack.insert(missingTrack.end(), oneTrack.begin() + 14, oneTrack.end());
-
+    std::vector<uint8_t> randomBytes = headerWith(1, 1, 480);
+    uint32_t seed = 12345;
+    for (int i = 0; i < 400; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        randomBytes.push_back(static_cast<uint8_t>(seed >> 16));
+    }
+    randomBytes[14] = 'X';  // no "MTrk" chunk anywhere
     const BadFile cases[] = {
         {"empty", {}, "is not a Standard MIDI File"},
         {"text",
@@ -198,8 +195,7 @@ TEST(MidiSong, RefusesFilesThatAreNotPlayableMidi) {
         {"format2", headerWith(2, 1, 480), "format 2"},
         {"no_tracks", headerWith(1, 0, 480), "is malformed"},
         {"zero_division", headerWith(1, 1, 0), "is malformed"},
-        {"truncated", truncated, "is malformed: premature EOF"},
-        {"missing_track", missingTrack, "is malformed"},
+        {"header_then_random_bytes", randomBytes, "is malformed: no track"},
     };
     ScratchFolder folder;
     for (const BadFile& bad : cases) {
@@ -213,6 +209,88 @@ TEST(MidiSong, RefusesFilesThatAreNotPlayableMidi) {
             EXPECT_NE(message.find(path), std::string::npos) << message;
             EXPECT_NE(message.find(bad.reason), std::string::npos) << message;
             EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        }
+    }
+}
+
+// One track chunk around events, with the declared length given or exact.
+std::vector<uint8_t> trackChunk(const std::vector<uint8_t>& events, int64_t declared = -1) {
+    const auto length = static_cast<uint32_t>(declared < 0 ? events.size() : declared);
+    std::vector<uint8_t> chunk;
+    chunk.reserve(8 + events.size());
+    for (const char c : {'M', 'T', 'r', 'k'}) chunk.push_back(static_cast<uint8_t>(c));
+    for (const int shift : {24, 16, 8, 0}) chunk.push_back(static_cast<uint8_t>(length >> shift));
+    chunk.insert(chunk.end(), events.begin(), events.end());
+    return chunk;
+}
+
+std::vector<uint8_t> concat(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+struct DamagedFile {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    std::vector<std::pair<int64_t, Bytes>> expected;
+};
+
+// Files that common players read although they break the file format's rules.
+TEST(MidiSong, DamagedFilesThatPlayersAcceptAreRepairedAndRead) {
+    const std::vector<uint8_t> endOfTrack{0x00, 0xFF, 0x2F, 0x00};
+    // Note 60 from tick 0 to 480 on channel 1, fully framed.
+    const std::vector<uint8_t> note{0x00, 0x90, 60, 100, 0x83, 0x60, 0x80, 60, 0x40};
+    const std::vector<uint8_t> noteAndEnd = concat({note, endOfTrack});
+    // Running status 0x90 continued after a text meta event and a system
+    // exclusive message: the note-off is a note-on of velocity 0.
+    const std::vector<uint8_t> runningStatusAcrossMeta{
+        0x00, 0x90, 60,   100,  0x00, 0xFF, 0x01, 0x03, 'a',  'b',  'c',
+        0x00, 62,   90,   0x00, 0xF0, 0x03, 0x7E, 0x7F, 0xF7, 0x83, 0x60,
+        60,   0,    0x00, 62,   0,    0x00, 0xFF, 0x2F, 0x00};
+    const std::vector<std::pair<int64_t, Bytes>> oneNote{{0, {0x90, 60, 100}},
+                                                         {480, {0x80, 60, 64}}};
+    const std::vector<std::pair<int64_t, Bytes>> twoNotes{
+        {0, {0x90, 60, 100}}, {0, {0x90, 62, 90}}, {480, {0x80, 60, 64}}, {480, {0x80, 62, 64}}};
+    // The second track plays key 64 from tick 240 to 480 on channel 2.
+    const std::vector<uint8_t> secondTrack{0x81, 0x70, 0x91, 64,   80,   0x81, 0x70,
+                                           0x81, 64,   0,    0x00, 0xFF, 0x2F, 0x00};
+    const std::vector<std::pair<int64_t, Bytes>> bothTracks{
+        {0, {0x90, 60, 100}}, {240, {0x91, 64, 80}}, {480, {0x80, 60, 64}}, {480, {0x81, 64, 64}}};
+    std::vector<uint8_t> cutInsideAnEvent = concat({headerWith(0, 1, kTpq), trackChunk(note)});
+    cutInsideAnEvent.resize(cutInsideAnEvent.size() - 2);  // ends after the note-off's status
+
+    const DamagedFile cases[] = {
+        {"running_status_after_meta_and_sysex",
+         concat({headerWith(0, 1, kTpq), trackChunk(runningStatusAcrossMeta)}), twoNotes},
+        {"missing_end_of_track", concat({headerWith(0, 1, kTpq), trackChunk(note)}), oneNote},
+        {"track_length_overshoots_the_file",
+         concat({headerWith(0, 1, kTpq), trackChunk(noteAndEnd, 5000)}), oneNote},
+        {"trailing_bytes",
+         concat({headerWith(0, 1, kTpq), trackChunk(noteAndEnd), {'j', 'u', 'n', 'k', 0x90, 1}}),
+         oneNote},
+        {"header_promises_a_track_that_is_missing",
+         concat({headerWith(1, 2, kTpq), trackChunk(noteAndEnd)}), oneNote},
+        {"overlong_first_track_followed_by_a_second",
+         concat({headerWith(1, 2, kTpq), trackChunk(noteAndEnd, 100), trackChunk(secondTrack)}),
+         bothTracks},
+        {"file_ends_inside_an_event", cutInsideAnEvent, {{0, {0x90, 60, 100}}}},
+    };
+    ScratchFolder folder;
+    for (const DamagedFile& c : cases) {
+        const std::string path = folder.file(std::string(c.name) + ".mid");
+        testing::writeBytes(path, c.bytes);
+        try {
+            const MidiSong song = MidiSong::load(path);
+            std::vector<std::pair<int64_t, Bytes>> got = ticksAndBytes(song);
+            if (std::string(c.name) == "file_ends_inside_an_event" && got.size() == 2) {
+                // The library ends a note that never stops at the end of its track.
+                EXPECT_EQ(got[1].second, (Bytes{0x80, 60, 64})) << c.name;
+                got.pop_back();
+            }
+            EXPECT_EQ(got, c.expected) << c.name;
+        } catch (const RenderError& error) {
+            ADD_FAILURE() << c.name << ": " << error.what();
         }
     }
 }

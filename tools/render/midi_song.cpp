@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <tuple>
 
 #include "tools/render/render_error.h"
+#include "tools/render/smf_repair.h"
 
 // portSMF's file reader. The library exports it but keeps its declaration in
 // an internal header; calling it directly lets us give the sequence the
@@ -43,10 +45,10 @@ uint32_t bigEndian(const unsigned char* bytes, int count) {
     return value;
 }
 
-// Checks the 14-byte header chunk before the library reads the file: the
-// library would take an SMPTE division as pulses per quarter and a zero
-// division as a divisor.
-SmfHeader readHeader(const std::string& path) {
+// The largest MIDI file read; songs are far smaller.
+constexpr std::uintmax_t kLargestFile = 64u << 20;
+
+std::vector<std::uint8_t> readFile(const std::string& path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
         fail(path, "not found");
@@ -54,16 +56,32 @@ SmfHeader readHeader(const std::string& path) {
     if (std::filesystem::is_directory(path, error)) {
         fail(path, "is a folder");
     }
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) {
+        fail(path, "cannot be read");
+    }
+    if (size > kLargestFile) {
+        fail(path, "is too large for a MIDI file");
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     std::ifstream file(path, std::ios::binary);
-    unsigned char bytes[14] = {};
-    if (!file.read(reinterpret_cast<char*>(bytes), sizeof bytes) ||
-        std::memcmp(bytes, "MThd", 4) != 0) {
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+        fail(path, "cannot be read");
+    }
+    return bytes;
+}
+
+// Checks the 14-byte header chunk before the library reads the file: the
+// library would take an SMPTE division as pulses per quarter and a zero
+// division as a divisor.
+SmfHeader readHeader(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < 14 || std::memcmp(bytes.data(), "MThd", 4) != 0) {
         fail(path, "is not a Standard MIDI File");
     }
-    const SmfHeader header{static_cast<int>(bigEndian(bytes + 8, 2)),
-                           static_cast<int>(bigEndian(bytes + 10, 2)),
-                           static_cast<int>(bigEndian(bytes + 12, 2))};
-    if (bigEndian(bytes + 4, 4) < 6) {
+    const SmfHeader header{static_cast<int>(bigEndian(bytes.data() + 8, 2)),
+                           static_cast<int>(bigEndian(bytes.data() + 10, 2)),
+                           static_cast<int>(bigEndian(bytes.data() + 12, 2))};
+    if (bigEndian(bytes.data() + 4, 4) < 6) {
         fail(path, "is malformed: header chunk too short");
     }
     if (header.format > 1) {
@@ -130,8 +148,15 @@ std::string readerReason(std::string message) {
     return message.empty() ? "unreadable" : message;
 }
 
-void readSequence(const std::string& path, Alg_seq& seq) {
-    std::ifstream file(path, std::ios::binary);
+// Reads the repaired bytes (SmfRepair) into seq.
+void readSequence(const std::string& path, const std::vector<std::uint8_t>& bytes, Alg_seq& seq) {
+    const SmfRepairResult repaired = SmfRepair::repair(bytes);
+    if (!repaired.fault.empty()) {
+        fail(path, repaired.fault);
+    }
+    std::istringstream file(
+        std::string(reinterpret_cast<const char*>(repaired.bytes.data()), repaired.bytes.size()),
+        std::ios::binary);
     seq.get_time_map()->last_tempo = TempoMap::kDefaultBpm / 60.0;  // beats per second
     seq.get_time_map()->last_tempo_flag = true;
     StdoutCapture capture;
@@ -274,9 +299,10 @@ std::vector<MidiMessage> MidiSongReader::sortedMessages() {
 }  // namespace
 
 MidiSong MidiSong::load(const std::string& path) {
-    const SmfHeader header = readHeader(path);
+    const std::vector<std::uint8_t> bytes = readFile(path);
+    const SmfHeader header = readHeader(path, bytes);
     Alg_seq seq;
-    readSequence(path, seq);
+    readSequence(path, bytes, seq);
 
     MidiSong song;
     song.ticksPerQuarter_ = header.ticksPerQuarter;

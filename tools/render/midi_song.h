@@ -20,9 +20,11 @@ struct MidiMessage {
 
 class MidiSong {
   public:
-    // Reads a format 0 or 1 file with a pulses-per-quarter time division.
+    // Reads a format 0 or 1 file with a pulses-per-quarter time division,
+    // repaired first as SmfRepair describes (running status across meta
+    // events, missing end-of-track, overlong tracks, trailing bytes).
     // Throws RenderError with a one-line reason when the file is missing, is
-    // not a Standard MIDI File or is malformed.
+    // not a Standard MIDI File or holds no readable track.
     static MidiSong load(const std::string& path);
 
     // Every note on/off, poly and channel pressure, control change, program
