@@ -94,6 +94,11 @@ void SynthEngine::reset() {
     output_.clearEffectMemories(-1);
 }
 
+void SynthEngine::settleMixValues() {
+    master_.settle();
+    for (Part& part : parts_) part.mixer.settle();
+}
+
 // Oscillator waves, shaper curve and spectrum tables start at their first
 // entries as those modules join; "Priority" starts at "Last key" (0).
 void SynthEngine::resetPart(int p) {

@@ -47,6 +47,11 @@ class SynthEngine : public EngineSink {
     // counter 0, master and part values cleared to their starting targets,
     // every voice silent.
     void reset();
+    // [any thread; the holder of the whole engine or before audio runs] The
+    // part mixers' sends, levels and pans and the smoothed master values
+    // take their targets at once instead of gliding there, so the first
+    // notes after construction or a project load sound at their settings.
+    void settleMixValues();
 
     // ---- EngineSink [any thread] ----
     void applyProgramParam(int part, ParamId id, float value, bool immediate) override;

@@ -73,6 +73,7 @@ bool SynthPlugin::openProjectImage(std::span<const std::uint8_t> bytes, std::str
         setMidiProgramChanged(part);
     }
     EffectBase::setProgram(programStore_.partProgram(programStore_.currentPart()));
+    engine_.settleMixValues();
     engine_.endChange(SynthEngine::kAllParts);
     if (editor_) programStore_.buildMenus();
     refreshEditor();

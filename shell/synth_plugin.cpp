@@ -96,6 +96,7 @@ SynthPlugin::SynthPlugin(vst2::HostCallback host)
     // bytes are re-sent as they are: a round trip through normalised values
     // would cut the negative amounts of the 8D table.
     parameters_.applyProgram(programStore_.currentPart(), false);
+    engine_.settleMixValues();
     suspend();
 }
 

@@ -48,6 +48,11 @@ struct MasterParams {
         }
     }
 
+    // The smoothed values at once at their targets.
+    void settle() {
+        for (MasterSetting s : kSmoothedSettings) current[toIndex(s)] = target[toIndex(s)];
+    }
+
     void clear() {
         target.fill(0.0f);
         current.fill(0.0f);

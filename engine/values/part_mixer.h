@@ -43,6 +43,13 @@ struct PartMixer {
         }
     }
 
+    // The smoothed values at once at their goals.
+    void settle() {
+        for (int i = 0; i < kSmoothedValues; ++i) {
+            values[i] = i == toIndex(PartSetting::Level) ? levelTarget() : target[i];
+        }
+    }
+
     void clear() {
         values.fill(0.0f);
         target.fill(0.0f);

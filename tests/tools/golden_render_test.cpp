@@ -33,7 +33,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,6 +46,7 @@
 namespace orlo::render {
 namespace {
 
+using testing::ScopedVariable;
 using testing::ScratchFolder;
 
 constexpr double kSampleRate = 44100.0;
@@ -199,29 +199,6 @@ Summary read(const std::filesystem::path& path) {
     }
     return s;
 }
-
-// Sets an environment variable for the life of the object, then puts back
-// what was there (the other tests of this program run after it).
-class ScopedVariable {
-  public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(GoldenRender, TheDemosFirstTwoSecondsSoundAsTheReference) {
     ScratchFolder folder;
