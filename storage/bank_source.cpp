@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/settings_store.h"
+#include "storage/factory_banks.h"
 #include "storage/program_templates.h"
 
 namespace orlo {
@@ -12,10 +13,17 @@ std::string BankSource::defaultFolder() {
     return settingsStore().installFolder + "Bank/";
 }
 
-BankSource::BankSource(std::string folder)
-    : folder_(std::move(folder)), staging_(new (std::nothrow) Bank) {}
+BankSource::BankSource(std::string folder, bool installFactoryBanks)
+    : folder_(std::move(folder)),
+      installFactoryBanks_(installFactoryBanks),
+      staging_(new (std::nothrow) Bank) {}
 
-bool BankSource::stageOrCreate(const BankFile& file) {
+void BankSource::stageMissing(int number) {
+    if (installFactoryBanks_ && FactoryBanks::fill(number, *staging_)) return;
+    ProgramTemplates::makeNewBank(*staging_);
+}
+
+bool BankSource::stageOrCreate(int number, const BankFile& file) {
     switch (file.read(*staging_)) {
         case BankFile::Status::Ok:
             return true;
@@ -24,7 +32,7 @@ bool BankSource::stageOrCreate(const BankFile& file) {
         case BankFile::Status::Missing:
             break;
     }
-    ProgramTemplates::makeNewBank(*staging_);
+    stageMissing(number);
     switch (file.create(*staging_)) {
         case BankFile::CreateResult::Created:
             return true;
@@ -39,7 +47,7 @@ bool BankSource::stageOrCreate(const BankFile& file) {
 bool BankSource::provideBank(int number, Bank& bank) {
     if (!isFileBank(number) || !staging_) return false;
     const BankFile file(folder_, number);
-    if (!stageOrCreate(file)) return false;
+    if (!stageOrCreate(number, file)) return false;
     bank = *staging_;
     return true;
 }
@@ -66,7 +74,7 @@ bool BankSource::storeProgram(int number, std::string_view bankName, int slot,
         case BankFile::Status::Unreadable:
             return false;
         case BankFile::Status::Missing:
-            ProgramTemplates::makeNewBank(*staging_);
+            stageMissing(number);
             break;
     }
     staging_->setHeader(bankName);

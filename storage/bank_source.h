@@ -3,8 +3,9 @@
 // folder (BankFile). Reads go into a staging bank allocated once at
 // construction and reach the caller's bank only when the whole file was
 // read, so a failed read leaves the caller's bank as it was. A missing file
-// is created as a new bank; a file that is there but cannot be read as a
-// bank is never written over.
+// is created as a new bank, or, when the source installs factory banks and
+// the number is one of them, as that factory bank (FactoryBanks); a file
+// that is there, readable or not, is never written over.
 #pragma once
 
 #include <memory>
@@ -28,8 +29,9 @@ class BankSource {
     static std::string defaultFolder();
 
     // Bank files live in folder, which ends in '/' and is created when a
-    // file is first written into it.
-    explicit BankSource(std::string folder = defaultFolder());
+    // file is first written into it. With installFactoryBanks a missing file
+    // of a factory bank's number is written with the factory sounds.
+    explicit BankSource(std::string folder = defaultFolder(), bool installFactoryBanks = false);
 
     const std::string& folder() const { return folder_; }
 
@@ -60,9 +62,12 @@ class BankSource {
         return number >= kFirstFileBank && number <= kLastFileBank;
     }
     // The file's content in the staging bank, creating a missing file first.
-    bool stageOrCreate(const BankFile& file);
+    bool stageOrCreate(int number, const BankFile& file);
+    // What a missing file of number starts as: its factory bank or a new bank.
+    void stageMissing(int number);
 
     std::string folder_;
+    bool installFactoryBanks_;
     std::unique_ptr<Bank> staging_;  // null when it could not be allocated: every load fails
 };
 

@@ -37,7 +37,8 @@ void setNameListRow(int list, int entry, bool checked, std::string_view text) {
 
 }  // namespace
 
-ProgramStore::ProgramStore(std::string bankFolder) : bankSource_(std::move(bankFolder)) {
+ProgramStore::ProgramStore(std::string bankFolder, bool installFactoryBanks)
+    : bankSource_(std::move(bankFolder), installFactoryBanks) {
     for (int p = 0; p < kPartCount; ++p) {
         partBank_[p].store(kNone, std::memory_order_relaxed);
         partProgram_[p].store(kNone, std::memory_order_relaxed);

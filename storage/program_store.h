@@ -45,9 +45,10 @@ class ProgramStore final : public ValueStore {
     // Built-in programs everywhere, named "Preset 1".."Preset 128"; no part
     // has a bank or program; current part 0; initial part and master settings.
     // Bank files are read from and written to bankFolder (ending in '/');
-    // the default is the install folder's "Bank/" folder.
-    ProgramStore() : ProgramStore(BankSource::defaultFolder()) {}
-    explicit ProgramStore(std::string bankFolder);
+    // the default is the install folder's "Bank/" folder, where the factory
+    // banks are installed when their files are missing (BankSource).
+    ProgramStore() : ProgramStore(BankSource::defaultFolder(), true) {}
+    explicit ProgramStore(std::string bankFolder, bool installFactoryBanks = false);
     ProgramStore(const ProgramStore&) = delete;
     ProgramStore& operator=(const ProgramStore&) = delete;
 

@@ -24,6 +24,7 @@
 #include "performance/sequencer_store.h"
 #include "platform/binary_file.h"
 #include "shell/synth_plugin.h"
+#include "storage/program_templates.h"
 
 namespace {
 
@@ -52,10 +53,19 @@ void setSetting(orlo::ProgramStore& store, int part, PartSetting setting, int va
     store.partSettings(part)[orlo::toIndex(setting)] = static_cast<std::uint8_t>(value);
 }
 
+// A part's program as the sounds below start from: the new program, whatever
+// bank 1 holds, so that the demo and the tests' projects sound the same with
+// any factory sounds.
+orlo::ProgramRecord& plainProgram(orlo::ProgramStore& store, int part) {
+    orlo::ProgramRecord& record = store.programRecord(part);
+    record = orlo::ProgramTemplates::newProgram();
+    return record;
+}
+
 void makeDemo(orlo::SynthPlugin& plugin) {
     orlo::ProgramStore& store = plugin.programStore();
     for (const Sound& sound : kDemoSounds) {
-        orlo::ProgramRecord& record = store.programRecord(sound.part);
+        orlo::ProgramRecord& record = plainProgram(store, sound.part);
         record[ParamId::Volume] = sound.volume;
         record[ParamId::Filter1Cutoff] = sound.cutoff;
         record[ParamId::Eg1Attack] = sound.attack;
@@ -75,7 +85,7 @@ void makeRouting(orlo::SynthPlugin& plugin) {
         setSetting(store, part, PartSetting::Voices, 4);
         setSetting(store, part, PartSetting::OutputPair, part / 2);
         setSetting(store, part, PartSetting::Pan, part % 2 == 0 ? 0 : 127);
-        store.programRecord(part)[ParamId::Volume] = 64;
+        plainProgram(store, part)[ParamId::Volume] = 64;
     }
 }
 
@@ -84,7 +94,7 @@ void makeSequencer(orlo::SynthPlugin& plugin) {
     constexpr int kArpeggio = 0;    // up through the held keys in sixteenths
     orlo::ProgramStore& store = plugin.programStore();
     for (int part : {0, 1}) {
-        orlo::ProgramRecord& record = store.programRecord(part);
+        orlo::ProgramRecord& record = plainProgram(store, part);
         record[ParamId::Volume] = 74;
         record[ParamId::Filter1Cutoff] = part == 0 ? 60 : 90;
         record[ParamId::Eg1Attack] = 0;
