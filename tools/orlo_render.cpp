@@ -1,10 +1,12 @@
 // orlo-render: plays a Standard MIDI File through a VST 2 instrument plug-in
-// (orlo.so by default) as a host would and writes the result to a WAV file.
+// (orlo.so by default) as a host would and writes the result to a WAV file;
+// with --program-tour it plays a phrase through every program of a bank.
 #include <unistd.h>
 
 #include <cstdio>
 #include <exception>
 
+#include "tools/render/program_tour.h"
 #include "tools/render/progress_bar.h"
 #include "tools/render/render_options.h"
 #include "tools/render/render_session.h"
@@ -30,6 +32,11 @@ int main(int argc, char** argv) {
     const RenderOptions& options = *parsed.options;
     ProgressBar progress(!options.quiet && isatty(STDERR_FILENO));
     try {
+        if (!options.tourBank.empty()) {
+            const std::vector<TourProgram> programs = ProgramTour(options).run(progress);
+            if (!options.quiet) std::fputs(formatTour(programs).c_str(), stdout);
+            return 0;
+        }
         const RenderSummary summary = RenderSession(options).run(progress);
         if (!options.quiet) {
             std::fputs(formatSummary(summary).c_str(), stdout);

@@ -251,8 +251,17 @@ TEST_F(OrloRender, FailsWithOneLineAndLeavesTheOutputAlone) {
     testing::writeText(folder_.file("text.so"), "not a library");
     testing::writeText(folder_.file("text.mid"), "not a MIDI file");
     const std::string songBytes = testing::readText(song_);
-    testing::writeBytes(folder_.file("cut.mid"),
-                        std::vector<uint8_t>(songBytes.begin(), songBytes.end() - 8));
+    // The song's header chunk, then bytes that hold no track.
+    std::vector<uint8_t> noTrack(songBytes.begin(), songBytes.begin() + 14);
+    std::vector<uint8_t> random;
+    uint32_t seed = 99;
+    for (int i = 0; i < 2000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        random.push_back(static_cast<uint8_t>(seed >> 24));
+    }
+    noTrack.insert(noTrack.end(), random.begin(), random.begin() + 300);
+    testing::writeBytes(folder_.file("notrack.mid"), noTrack);
+    testing::writeBytes(folder_.file("random.mid"), random);
     const FailureCase cases[] = {
         {"missing plug-in", {"SONG", "-o", "OUT", "-p", "DIR/none.so"}, {}, "not found"},
         {"plug-in not a library",
@@ -284,10 +293,14 @@ TEST_F(OrloRender, FailsWithOneLineAndLeavesTheOutputAlone) {
          {"DIR/text.mid", "-o", "OUT", "-p", FAKE_PLUGIN},
          {},
          "is not a Standard MIDI File"},
-        {"truncated MIDI file",
-         {"DIR/cut.mid", "-o", "OUT", "-p", FAKE_PLUGIN},
+        {"MIDI file of random bytes",
+         {"DIR/random.mid", "-o", "OUT", "-p", FAKE_PLUGIN},
          {},
-         "is malformed"},
+         "is not a Standard MIDI File"},
+        {"MIDI header followed by random bytes",
+         {"DIR/notrack.mid", "-o", "OUT", "-p", FAKE_PLUGIN},
+         {},
+         "is malformed: no track"},
         {"program beyond the plug-in's",
          {"SONG", "-o", "OUT", "-p", FAKE_PLUGIN, "--program", "8"},
          {},
@@ -334,8 +347,20 @@ TEST_F(OrloRender, FailsWithOneLineAndLeavesTheOutputAlone) {
     for (const auto& entry : std::filesystem::directory_iterator(folder_.file(""))) {
         left.insert(entry.path().filename().string());
     }
-    const std::set<std::string> expected{"song.mid", "out.wav", "text.so", "text.mid", "cut.mid"};
+    const std::set<std::string> expected{"song.mid", "out.wav",    "text.so",
+                                         "text.mid", "random.mid", "notrack.mid"};
     EXPECT_EQ(left, expected);  // no temporary output left behind
+}
+
+// A file cut short, as many downloaded files are, still plays to its end.
+TEST_F(OrloRender, ACutShortMidiFileRenders) {
+    const std::string songBytes = testing::readText(song_);
+    const std::string cut = folder_.file("cut.mid");
+    testing::writeBytes(cut, std::vector<uint8_t>(songBytes.begin(), songBytes.end() - 8));
+    const RunResult run = runRender(folder_, {cut, "-o", wav_, "-p", FAKE_PLUGIN});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(contains(run.out, "events: ")) << run.out;
+    EXPECT_GT(readWav(wav_).info.frames, 0);
 }
 
 TEST(OrloRenderDemo, TheCheckedInDemoIsTheGeneratorsOutput) {

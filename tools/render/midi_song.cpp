@@ -326,9 +326,14 @@ int64_t MidiSong::lengthFrames(double sampleRate) const {
 }
 
 std::vector<ScheduledEvent> MidiSong::scheduleAt(double sampleRate) const {
+    return scheduleAt(sampleRate, messages_);
+}
+
+std::vector<ScheduledEvent> MidiSong::scheduleAt(double sampleRate,
+                                                 const std::vector<MidiMessage>& messages) const {
     std::vector<ScheduledEvent> events;
-    events.reserve(messages_.size());
-    for (const MidiMessage& message : messages_) {
+    events.reserve(messages.size());
+    for (const MidiMessage& message : messages) {
         events.push_back({tempoMap_.frameAt(beatAt(message.tick), sampleRate), message.data});
     }
     return events;

@@ -42,6 +42,10 @@ class MidiSong {
     int64_t lengthFrames(double sampleRate) const;
     // The messages at their sample frames for `sampleRate`.
     std::vector<ScheduledEvent> scheduleAt(double sampleRate) const;
+    // Other messages of this song (same ticks, for example rewritten ones)
+    // at their sample frames.
+    std::vector<ScheduledEvent> scheduleAt(double sampleRate,
+                                           const std::vector<MidiMessage>& messages) const;
 
   private:
     MidiSong() = default;

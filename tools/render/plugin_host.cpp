@@ -148,6 +148,15 @@ void PluginHost::setStateChunk(const std::vector<std::uint8_t>& chunk) {
     }
 }
 
+std::vector<std::uint8_t> PluginHost::stateChunk() {
+    if (!(effect_->flags & vst2::effFlagsProgramChunks)) return {};
+    void* data = nullptr;
+    const intptr_t size = dispatch(vst2::effGetChunk, 0, 0, &data);
+    if (size <= 0 || data == nullptr) return {};
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    return {bytes, bytes + size};
+}
+
 void PluginHost::setProgram(int program) {
     if (program < 0 || program >= effect_->numPrograms) {
         throw RenderError("--program " + std::to_string(program) + ": the plug-in has " +

@@ -35,6 +35,9 @@ class PluginHost {
     // Hands the plug-in its whole state (effSetChunk, bank chunk). Throws
     // RenderError when the plug-in does not take chunks or refuses this one.
     void setStateChunk(const std::vector<std::uint8_t>& chunk);
+    // The plug-in's whole state (effGetChunk, bank chunk); empty when the
+    // plug-in does not give one.
+    std::vector<std::uint8_t> stateChunk();
 
     // Throw RenderError when the program or parameter does not exist.
     void setProgram(int program);

@@ -23,7 +23,7 @@ bool parseWhole(const std::string& text, T& value) {
 
 void addOptions(CLI::App& app, RenderOptions& options, std::vector<std::string>& settings,
                 int& program, int& sequencerBars, bool& floatOutput) {
-    app.add_option("midi-file", options.midiPath, "Standard MIDI File to play")->required();
+    app.add_option("midi-file", options.midiPath, "Standard MIDI File to play");
     app.add_option("-o,--output", options.outputPath, "WAV file to write")->capture_default_str();
     app.add_option("-p,--plugin", options.pluginPath,
                    "VST 2 plug-in to load (default: $ORLO_PLUGIN_PATH, else orlo.so beside "
@@ -54,11 +54,24 @@ void addOptions(CLI::App& app, RenderOptions& options, std::vector<std::string>&
                  "write every output of the plug-in, not only the master pair");
     app.add_flag("--float", floatOutput, "write 32-bit float samples instead of 24-bit PCM");
     app.add_flag("-q,--quiet", options.quiet, "print nothing but errors");
+    app.add_option("--program-tour", options.tourBank,
+                   "instead of a MIDI file, play a short phrase through every program of BANK "
+                   "(factory bank 1, 2 or 3, or a bank file) into one WAV file per program in "
+                   "the folder given with -o (default: program-tour)")
+        ->type_name("BANK");
 }
 
 // Checks what CLI11 cannot: the tail as a finite number and each --set.
 void finishOptions(RenderOptions& options, const std::vector<std::string>& settings, int program,
-                   int sequencerBars, bool floatOutput) {
+                   int sequencerBars, bool floatOutput, bool outputGiven) {
+    if (options.tourBank.empty() && options.midiPath.empty()) {
+        throw RenderError("midi-file is required");
+    }
+    if (!options.tourBank.empty() && !options.midiPath.empty()) {
+        throw RenderError("--program-tour plays no MIDI file; leave out '" + options.midiPath +
+                          "'");
+    }
+    if (!options.tourBank.empty() && !outputGiven) options.outputPath = "program-tour";
     if (!(options.tailSeconds >= 0.0 && options.tailSeconds <= kMaxTailSeconds)) {
         throw RenderError("--tail: must be a number of seconds from 0 to 600");
     }
@@ -87,7 +100,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     addOptions(app, options, settings, program, sequencerBars, floatOutput);
     try {
         app.parse(argc, argv);
-        finishOptions(options, settings, program, sequencerBars, floatOutput);
+        finishOptions(options, settings, program, sequencerBars, floatOutput,
+                      app.count("--output") > 0);
     } catch (const CLI::CallForHelp&) {
         return {std::nullopt, 0, app.help()};
     } catch (const CLI::ParseError& error) {

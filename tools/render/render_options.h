@@ -34,6 +34,10 @@ struct RenderOptions {
     // file's metre from its start, so a project whose parts play from their
     // sequencers is heard even when the MIDI file is short or holds only keys.
     std::optional<int> sequencerBars;
+    // With --program-tour BANK no MIDI file is read: every program of BANK (a
+    // factory bank number or a bank file) plays a short phrase into a WAV file
+    // of its own in the folder outputPath (default "program-tour").
+    std::string tourBank;
 };
 
 // The outcome of reading a command line: options to run with, or a text to

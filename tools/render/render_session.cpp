@@ -9,6 +9,7 @@
 #include <fstream>
 #include <vector>
 
+#include "tools/render/auto_setup.h"
 #include "tools/render/event_scheduler.h"
 #include "tools/render/midi_song.h"
 #include "tools/render/plugin_host.h"
@@ -42,6 +43,19 @@ std::vector<std::uint8_t> readProject(const std::string& path) {
         throw RenderError("--project '" + path + "': cannot be read");
     }
     return bytes;
+}
+
+// Without a project the plug-in gets a setup built from the song, when it
+// gives its state as a project image; the messages then go as the setup
+// rewrote them. A plug-in without such a state plays the song as it is.
+std::vector<MidiMessage> buildSetup(PluginHost& host, const MidiSong& song, std::string& text) {
+    std::vector<std::uint8_t> project = host.stateChunk();
+    if (project.size() < ProjectLayout::kMinimumSize) return song.messages();
+    const AutoSetup setup = AutoSetup::plan(song.messages());
+    setup.applyTo(project);
+    host.setStateChunk(project);
+    text = setup.describe();
+    return setup.messages();
 }
 
 void preparePlugin(PluginHost& host, const RenderOptions& options) {
@@ -122,15 +136,17 @@ RenderSummary RenderSession::run(ProgressBar& progress) {
                                       framesOfBars(song.tempoMap(), *options_.sequencerBars, rate));
     }
     summary.frames = summary.songFrames + std::llround(options_.tailSeconds * rate);
-    summary.eventCount = static_cast<int64_t>(song.messages().size());
 
     PluginHost host(rate, options_.blockSize);
     host.load(summary.pluginPath);
+    std::vector<MidiMessage> messages = song.messages();
+    if (options_.projectPath.empty()) messages = buildSetup(host, song, summary.setup);
+    summary.eventCount = static_cast<int64_t>(messages.size());
     preparePlugin(host, options_);
     summary.channels = options_.allOutputs ? host.outputCount() : 2;
 
     WavWriter writer(options_.outputPath, options_.sampleRate, summary.channels, options_.format);
-    EventScheduler scheduler(song.scheduleAt(rate));
+    EventScheduler scheduler(song.scheduleAt(rate, messages));
     PlayLoop loop{song.tempoMap(), host, scheduler,          writer,
                   progress,        rate, options_.blockSize, summary.channels};
     const auto start = std::chrono::steady_clock::now();
@@ -169,6 +185,7 @@ std::string formatSummary(const RenderSummary& s) {
                   clipped ? ", clipped in the file" : "", speed, s.renderSeconds);
     std::string text = "rendered '" + s.midiPath + "' through '" + s.pluginPath + "' to '" +
                        s.outputPath + "'\n" + numbers;
+    if (!s.setup.empty()) text += "  setup built from the MIDI file:\n" + s.setup;
     if (s.nonFiniteSamples > 0) {
         text += "  warning: " + std::to_string(s.nonFiniteSamples) +
                 " samples were not finite numbers and were written as 0\n";

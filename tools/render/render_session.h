@@ -24,6 +24,7 @@ struct RenderSummary {
     float peak = 0.0f;       // largest |sample| written
     int64_t nonFiniteSamples = 0;
     double renderSeconds = 0.0;  // wall-clock time of the process loop
+    std::string setup;           // the setup built from the MIDI file (AutoSetup::describe)
 };
 
 class RenderSession {
