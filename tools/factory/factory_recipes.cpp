@@ -487,7 +487,8 @@ BankRecipe drumBank() {
     v.push_back(tom("Tom Low", -17, 66));
     v.push_back(tom("Tom Mid", -12, 64));
     v.push_back(tom("Tom High", -7, 62));
-    v.push_back(tom("Tom Kit", -12, 64));  // follows the key
+    // Follows the key over the whole kit, a little brighter on high toms.
+    v.push_back(tom("Tom Kit", -12, 62).filter(Lp24Warm, 84, 10, 90, 100));
     v.push_back(clap("Clap", 90, 58));
     v.push_back(clap("Clap Wide", 84, 64).chorus(kChorus, 80));
     v.push_back(cymbal("Crash", 96, 84));
