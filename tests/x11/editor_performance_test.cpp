@@ -44,13 +44,38 @@ int keyX(int note) {
     return kKeyboardLeft + (note - 36) / 12 * 149 + 5;
 }
 
-// Upward zero crossings per second of a stretch of samples.
-double crossingRate(const std::vector<float>& samples) {
-    int crossings = 0;
-    for (std::size_t i = 1; i < samples.size(); ++i) {
-        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f) ++crossings;
-    }
-    return crossings * kRate / static_cast<double>(samples.size());
+// The fundamental frequency of a stretch of samples, from its
+// autocorrelation: past the first zero of the autocorrelation, the shortest
+// lag whose correlation comes within 10 % of the strongest one (so rich
+// sounds are not taken an octave low or high).
+double fundamentalOf(const std::vector<float>& samples) {
+    const std::size_t n = samples.size();
+    double mean = 0.0;
+    for (float v : samples) mean += v;
+    mean /= static_cast<double>(n);
+    const auto correlation = [&](std::size_t lag) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i + lag < n; ++i)
+            sum += (samples[i] - mean) * (samples[i + lag] - mean);
+        return sum / static_cast<double>(n - lag);
+    };
+    const std::size_t shortest = static_cast<std::size_t>(kRate / 4000.0);
+    const std::size_t longest = std::min(n / 2, static_cast<std::size_t>(kRate / 30.0));
+    std::vector<double> r(longest + 2, 0.0);
+    for (std::size_t lag = 1; lag <= longest + 1; ++lag) r[lag] = correlation(lag);
+    std::size_t start = shortest;
+    while (start < longest && r[start] > 0.0) ++start;
+    double strongest = 0.0;
+    for (std::size_t lag = start; lag <= longest; ++lag) strongest = std::max(strongest, r[lag]);
+    if (strongest <= 0.0) return 0.0;
+    std::size_t lag = start;
+    while (lag < longest && r[lag] < 0.9 * strongest) ++lag;
+    while (lag < longest && r[lag + 1] > r[lag]) ++lag;
+    // A parabola through the peak and its neighbours places it between samples.
+    const double a = r[lag - 1], b = r[lag], c = r[lag + 1];
+    const double denominator = a - 2.0 * b + c;
+    const double shift = denominator != 0.0 ? 0.5 * (a - c) / denominator : 0.0;
+    return kRate / (static_cast<double>(lag) + shift);
 }
 
 // The plug-in with folders of its own and its editor open in a host window;
@@ -177,14 +202,14 @@ TEST_F(EditorPerformanceTest, AKeyboardPressPlaysThatKeysPitchAndADragGlidesToTh
         // does with a pitch; the keyboard must give the same frequency.
         MidiNote on(c.note, 127);
         editor.render(2, on.events);
-        const double midiRate = crossingRate(editor.render(40));
+        const double midiRate = fundamentalOf(editor.render(40));
         MidiNote off(c.note, 0);
         editor.render(60, off.events);
 
         editor.press(keyX(c.note), kKeyboardTop + 100);
         const std::vector<float> held = editor.render(42);
         EXPECT_GT(peak(held), 1e-3f);
-        const double rate = crossingRate({held.begin() + 2 * kBlock, held.end()});
+        const double rate = fundamentalOf({held.begin() + 2 * kBlock, held.end()});
         EXPECT_NEAR(rate, midiRate, midiRate * 0.03);
         EXPECT_NEAR(midiRate, pitchOf(c.note), pitchOf(c.note) * 0.1);
         editor.release();
@@ -197,7 +222,7 @@ TEST_F(EditorPerformanceTest, AKeyboardPressPlaysThatKeysPitchAndADragGlidesToTh
     editor.render(10);
     editor.moveTo(keyX(60), kKeyboardTop + 100);
     editor.render(30);
-    const double glided = crossingRate(editor.render(40));
+    const double glided = fundamentalOf(editor.render(40));
     EXPECT_NEAR(glided, pitchOf(60), pitchOf(60) * 0.1);
     editor.release();
 }
