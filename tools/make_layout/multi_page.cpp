@@ -51,7 +51,7 @@ void addPartColumns(const Sheet& sheet) {
                                             global(toIndex(GlobalSetting::PartProgramFirst) + p, p),
                                             "Program " + std::to_string(p + 1), sheet));
         const Box column = partColumn(p);
-        char title[8];
+        char title[16];
         std::snprintf(title, sizeof(title), "CH %02d", p + 1);
         sheet.records->push_back(
             makeRecord("RECT", left, kFramesY, Binding{0, 0, p}, title, sheet,
