@@ -45,6 +45,9 @@ class TextFieldTest : public PanelTest {
         ASSERT_NE(small, nullptr);
     }
 
+    // The dialog's handler goes before the panel: close the dialog first.
+    void TearDown() override { panel.closeDialog(); }
+
     void click(EditField* field) {
         panel.mouseDown(mouse_flag::kLeft, field->rect().left + 2, field->rect().top + 2);
         panel.mouseUp(0, field->rect().left + 2, field->rect().top + 2);

@@ -363,7 +363,9 @@ void AutoSetup::applyTo(std::vector<std::uint8_t>& project) const {
         throw RenderError("the plug-in's state is not a project image");
     }
     auto songProgram = [&](int slot, int bank, int program) {
-        const auto entry = FactoryBank::builtIn(bank).entry(program);
+        // The bank lives while its entry, a view into it, is copied.
+        const FactoryBank factory = FactoryBank::builtIn(bank);
+        const auto entry = factory.entry(program);
         std::memcpy(project.data() + ProjectLayout::kSongBank + slot * FactoryBank::kEntrySize,
                     entry.data(), entry.size());
     };
