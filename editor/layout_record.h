@@ -1,4 +1,4 @@
-// LayoutRecord: one line of the editor's layout text, the description of one
+// LayoutRecord: one line of the editor's layout text, which places and binds one
 // widget: its type code, rectangle and dialog offset (pixels), value binding
 // (type, index, tag), page, dialog, drawing layer and label.
 #pragma once
