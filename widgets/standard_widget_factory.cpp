@@ -11,6 +11,7 @@
 #include "widgets/info_field.h"
 #include "widgets/kept_record.h"
 #include "widgets/knob.h"
+#include "widgets/lane_view.h"
 #include "widgets/level_meter.h"
 #include "widgets/modulation_knob.h"
 #include "widgets/modulation_wheel.h"
@@ -18,9 +19,11 @@
 #include "widgets/on_screen_keyboard.h"
 #include "widgets/part_button.h"
 #include "widgets/selector.h"
+#include "widgets/sequencer_picture.h"
 #include "widgets/slider.h"
 #include "widgets/spectrum_editor.h"
 #include "widgets/spin_field.h"
+#include "widgets/step_view.h"
 #include "widgets/wave_button.h"
 
 namespace orlo {
@@ -52,6 +55,9 @@ std::unique_ptr<Widget> StandardWidgetFactory::create(std::string_view code) con
     if (code == "KEYB") return std::make_unique<OnScreenKeyboard>();
     if (code == "ADSR") return std::make_unique<EnvelopeEditor>();
     if (code == "WEDT") return std::make_unique<SpectrumEditor>();
+    if (code == "STSQ") return std::make_unique<StepView>();
+    if (code == "SCTR") return std::make_unique<LaneView>();
+    if (code == "MSEQ") return std::make_unique<SequencerPicture>();
     if (isWidgetCode(code)) return std::make_unique<KeptRecord>(code);
     return nullptr;
 }

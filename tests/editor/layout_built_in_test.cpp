@@ -45,7 +45,7 @@ TEST(BuiltInLayout, ReadsAndWritesBackByteForByte) {
     const std::string_view text = builtInLayoutText();
     const LayoutReadResult result = readLayout(text);
     ASSERT_TRUE(result.ok) << "line " << result.errorLine << ": " << result.error;
-    EXPECT_EQ(result.records.size(), 580u);
+    EXPECT_EQ(result.records.size(), 600u);  // 20 of them the recorder's controls
     EXPECT_TRUE(writeLayout(result.records) == text);
     EXPECT_NE(text.find("\r\n"), std::string_view::npos);
 }
@@ -67,7 +67,13 @@ const KindCount kKindCounts[] = {
     {{0, 0}, "PBTN", 16},
     {{0, 0}, "MWHL", 2},
     {{0, 0}, "SLC3", 2},
-    {{0, 0}, "IFLD", 1},
+    // The recorder's controls in the top bar: record, stop, pause, the take's
+    // time and (the second IFLD) its dropped samples.
+    {{0, 0}, "IFLD", 2},
+    {{0, 0}, "BTN8", 1},
+    {{0, 0}, "BTN6", 1},
+    {{0, 0}, "BTN7", 1},
+    {{0, 0}, "BIFL", 1},
     {{0, 0}, "SPIN", 1},
     {{0, 0}, "SGBT", 1},
     {{0, 0}, "BTN0", 1},
@@ -86,7 +92,13 @@ const KindCount kKindCounts[] = {
     {{1, 0}, "PBTN", 16},
     {{1, 0}, "LMTR", 3},
     {{1, 0}, "SLC3", 2},
-    {{1, 0}, "IFLD", 1},
+    // The recorder's controls in the top bar: record, stop, pause, the take's
+    // time and (the second IFLD) its dropped samples.
+    {{1, 0}, "IFLD", 2},
+    {{1, 0}, "BTN8", 1},
+    {{1, 0}, "BTN6", 1},
+    {{1, 0}, "BTN7", 1},
+    {{1, 0}, "BIFL", 1},
     {{1, 0}, "SGBT", 1},
     {{1, 0}, "BTN0", 1},
     {{1, 0}, "BTN4", 1},
@@ -94,7 +106,13 @@ const KindCount kKindCounts[] = {
     {{2, 0}, "SOSQ", 1},
     {{2, 0}, "STSQ", 1},
     {{2, 0}, "SCTR", 1},
-    {{2, 0}, "IFLD", 1},
+    // The recorder's controls in the top bar: record, stop, pause, the take's
+    // time and (the second IFLD) its dropped samples.
+    {{2, 0}, "IFLD", 2},
+    {{2, 0}, "BTN8", 1},
+    {{2, 0}, "BTN6", 1},
+    {{2, 0}, "BTN7", 1},
+    {{2, 0}, "BIFL", 1},
     {{2, 0}, "BTN0", 1},
     // Multi page.
     {{3, 0}, "RECT", 20},
@@ -106,7 +124,13 @@ const KindCount kKindCounts[] = {
     {{3, 0}, "BTTN", 34},
     {{3, 0}, "SLC3", 16},
     {{3, 0}, "SLCT", 3},
-    {{3, 0}, "IFLD", 1},
+    // The recorder's controls in the top bar: record, stop, pause, the take's
+    // time and (the second IFLD) its dropped samples.
+    {{3, 0}, "IFLD", 2},
+    {{3, 0}, "BTN8", 1},
+    {{3, 0}, "BTN6", 1},
+    {{3, 0}, "BTN7", 1},
+    {{3, 0}, "BIFL", 1},
     {{3, 0}, "BTN0", 1},
     // Dialogs.
     {{-1, 1}, "DLOG", 1},
@@ -145,7 +169,8 @@ TEST(BuiltInLayout, EachPageAndDialogHasItsRecords) {
     std::map<int, int> perPage;
     int inDialogs = 0;
     for (const LayoutRecord& r : records()) r.dialog > 0 ? ++inDialogs : ++perPage[r.page];
-    EXPECT_EQ(perPage, (std::map<int, int>{{-1, 1}, {0, 25}, {1, 214}, {2, 5}, {3, 252}}));
+    // Five records a page are the recorder's controls.
+    EXPECT_EQ(perPage, (std::map<int, int>{{-1, 1}, {0, 30}, {1, 219}, {2, 10}, {3, 257}}));
     EXPECT_EQ(inDialogs, 83);
 }
 
@@ -221,7 +246,12 @@ TEST(BuiltInLayout, BackgroundDialogsAndSequencerViewsSitAtTheirPlaces) {
         EXPECT_EQ(panic[0].rect.left, 977);
         EXPECT_EQ(panic[0].rect.top, 8);
         EXPECT_EQ(bindingsOf("BTN0", page), (std::set<std::pair<int, int>>{{50, 3}}));
-        EXPECT_EQ(bindingsOf("IFLD", page), (std::set<std::pair<int, int>>{{9, 36}}));
+        EXPECT_EQ(bindingsOf("IFLD", page), (std::set<std::pair<int, int>>{{9, 36}, {54, 1}}));
+        // The recorder: record, stop and pause, the take's time, its dropped samples.
+        EXPECT_EQ(bindingsOf("BTN8", page), (std::set<std::pair<int, int>>{{54, 0}}));
+        EXPECT_EQ(bindingsOf("BTN6", page), (std::set<std::pair<int, int>>{{54, 1}}));
+        EXPECT_EQ(bindingsOf("BTN7", page), (std::set<std::pair<int, int>>{{54, 2}}));
+        EXPECT_EQ(bindingsOf("BIFL", page), (std::set<std::pair<int, int>>{{54, 0}}));
     }
 }
 
@@ -423,7 +453,8 @@ const PictureSize kSizes[] = {
     {"EDIT", 677, 1, 0, 0},    {"EDTB", 984, 1, 0, 0},  {"IFLD", 1606, 1, 0, 0},
     {"ADSR", 632, 1, 0, 0},    {"WEDT", 707, 1, 0, 0},  {"LMTR", 1569, 26, 0, 0},
     {"SOSQ", 1026, 1, 0, 0},   {"STSQ", 1025, 1, 0, 0}, {"SCTR", 1023, 1, 0, 0},
-    {"KEYB", 0, 1, 747, 120},  {"SGBT", 0, 1, 18, 18},
+    {"KEYB", 0, 1, 747, 120},  {"SGBT", 0, 1, 18, 18},  {"BTN6", 1618, 1, 0, 0},
+    {"BTN7", 1620, 1, 0, 0},   {"BTN8", 1622, 1, 0, 0}, {"BIFL", 1626, 1, 0, 0},
 };
 
 TEST(BuiltInLayout, WidgetsHaveTheirPictureSizesInsideTheWindow) {
@@ -540,7 +571,8 @@ TEST(BuiltInLayout, PagesKeepClearOfTheSideStripsTheTopBarAndThe8DPads) {
     // between the strips, and the song view's place reaches into the top bar.
     // (The synthesis page's lowest frames reach into the bottom bar: its
     // controls need more room than lies between the two bars.)
-    const std::set<std::string> topBar = {"BTN0", "IFLD", "PBTN", "SLC3", "SGBT"};
+    const std::set<std::string> topBar = {"BTN0", "IFLD", "PBTN", "SLC3", "SGBT",
+                                          "BTN6", "BTN7", "BTN8", "BIFL"};
     const Rect pads{164, 55, 164 + 671, 55 + 441};
     for (const LayoutRecord& r : records()) {
         if (r.dialog > 0 || r.code == "BKGD" || r.code == "SOSQ" || r.code == "STSQ") continue;

@@ -7,6 +7,7 @@
 #include "editor/surface_fixture.h"
 #include "panel_fixture.h"
 #include "platform/x11/key_translation.h"
+#include "widgets/kept_record.h"
 #include "widgets/level_meter.h"
 
 namespace orlo::test {
@@ -225,8 +226,10 @@ TEST_F(PanelTest, RecordsOfKindsWithoutPicturesAreKeptAndWrittenBackUnchanged) {
     std::vector<LayoutRecord> sorted = {records[0], records[2], records[1], records[3], records[4]};
     EXPECT_EQ(panel.records(), sorted);
     // A kept record never takes the mouse.
+    Widget& kept = panel.insert(std::make_unique<KeptRecord>("SOSQ"));
+    kept.readRecord(record("SOSQ", {300, 300, 342, 342}, 1, 2, 1000, 0));
     panel.showPage(1);
-    EXPECT_NE(panel.widgetAt(110, 110)->typeCode(), "STSQ");
+    EXPECT_NE(panel.widgetAt(310, 310), &kept);
 }
 
 TEST_F(PanelTest, UnknownCodesMakeNothing) {

@@ -31,6 +31,8 @@ const std::map<std::string, KindInfo>& kinds() {
         {"WEDT", {{521, 134}, Label::None}},         {"LMTR", {{13, 104}, Label::None}},
         {"KEYB", {{747, 120}, Label::None}},         {"SOSQ", {{929, 268}, Label::None}},
         {"STSQ", {{929, 383}, Label::None}},         {"SCTR", {{836, 66}, Label::None}},
+        {"BTN6", {{20, 20}, Label::None}},           {"BTN7", {{15, 20}, Label::None}},
+        {"BTN8", {{22, 20}, Label::None}},           {"BIFL", {{92, 14}, Label::None}},
     };
     return table;
 }

@@ -1,6 +1,7 @@
 // The controls in the top bar, right of the title: part selection and the
-// current part's program on the performance and synthesis pages, the voice
-// count and the panic button on every page.
+// current part's program on the performance and synthesis pages; the voice
+// count, the panic button and the wave recorder (record, stop and pause, the
+// take's time and its dropped samples) on every page.
 #include <string>
 
 #include "tools/make_layout/layout_pages.h"
@@ -13,6 +14,11 @@ constexpr int kVoicesX = 900, kVoicesY = 8;
 constexpr int kPartButtonsX = 530, kPartButtonsY = 34, kPartButtonPitch = 26;
 constexpr int kBankX = 560, kProgramX = 656, kSelectorY = 8;
 constexpr int kSaveX = 752, kSaveY = 6;
+// The recorder sits between the title and the bank selector, which every
+// page leaves free.
+constexpr int kRecorderType = 54;  // index 0 record, 1 stop, 2 pause
+constexpr int kRecordX = 318, kStopX = 342, kPauseX = 364, kRecorderButtonY = 7;
+constexpr int kTakeTimeX = 385, kDroppedX = 480, kRecorderTextY = 10;
 
 }  // namespace
 
@@ -31,6 +37,18 @@ void addTopBar(const Sheet& sheet, bool partControls) {
         out.push_back(makeRecord("SGBT", kSaveX, kSaveY, global(GlobalSetting::SaveProgramAs),
                                  "Save program", sheet));
     }
+    out.push_back(makeRecord("BTN8", kRecordX, kRecorderButtonY, Binding{kRecorderType, 0, 0},
+                             "Record", sheet));
+    out.push_back(makeRecord("BTN6", kStopX, kRecorderButtonY, Binding{kRecorderType, 1, 0},
+                             "Stop recording", sheet));
+    out.push_back(makeRecord("BTN7", kPauseX, kRecorderButtonY, Binding{kRecorderType, 2, 0},
+                             "Pause recording", sheet));
+    // The take's time (the last file's name between takes); a press on it
+    // records, as the record button does.
+    out.push_back(makeRecord("BIFL", kTakeTimeX, kRecorderTextY, Binding{kRecorderType, 0, 0},
+                             "Recording time", sheet));
+    out.push_back(makeRecord("IFLD", kDroppedX, kRecorderTextY, Binding{kRecorderType, 1, 0},
+                             "Dropped samples", sheet));
     out.push_back(
         makeRecord("IFLD", kVoicesX, kVoicesY, global(GlobalSetting::VoiceCount), "Voices", sheet));
     out.push_back(makeRecord("BTN0", kPanicX, kPanicY, Binding{50, 3, 0}, "Panic", sheet));
