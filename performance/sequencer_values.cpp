@@ -169,17 +169,17 @@ void SequencerValues::set(SequencerStore& store, int space, int index, float val
                 store.pendingTranspose_ = song.entry(n / 256, n % 256).transpose;
             }
             break;
-        case SequencerSpace::CursorPattern:
-            if (n >= -1 && n < SongTable::kPatterns) {
-                SongEntry entry = song.entry(song.cursorTrack(), song.cursorPosition());
-                entry.pattern = static_cast<int16_t>(n);
-                song.setEntry(song.cursorTrack(), song.cursorPosition(), entry);
-            }
-            break;
-        case SequencerSpace::CursorTranspose:
+        case SequencerSpace::EntryTranspose:
             if (n >= -kLargestTranspose && n <= kLargestTranspose) {
                 SongEntry entry = song.entry(song.cursorTrack(), song.cursorPosition());
                 entry.transpose = static_cast<int8_t>(n);
+                song.setEntry(song.cursorTrack(), song.cursorPosition(), entry);
+            }
+            break;
+        case SequencerSpace::PlayPosition:
+            if (n >= -1 && n < SongTable::kPatterns) {
+                SongEntry entry = song.entry(song.cursorTrack(), song.cursorPosition());
+                entry.pattern = static_cast<int16_t>(n);
                 song.setEntry(song.cursorTrack(), song.cursorPosition(), entry);
             }
             break;
@@ -251,9 +251,9 @@ float SequencerValues::get(const SequencerStore& store, int space, int index) {
             return static_cast<float>(store.swing());
         case SequencerSpace::SongCursor:
             return static_cast<float>(song.cursorTrack() * 256 + song.cursorPosition());
-        case SequencerSpace::CursorPattern:
-            return song.entry(song.cursorTrack(), song.cursorPosition()).pattern;
-        case SequencerSpace::CursorTranspose:
+        case SequencerSpace::EntryTranspose:
+            return song.entry(index / 256, index % 256).transpose;
+        case SequencerSpace::PlayPosition:
             return static_cast<float>(song.playPosition());
         default:
             return 0.0f;
@@ -289,8 +289,7 @@ ValueText SequencerValues::text(const SequencerStore& store, int space, int inde
         case SequencerSpace::Tempo:
         case SequencerSpace::Swing:
             return ValueText::format("%.1f", get(store, space, index));
-        case SequencerSpace::SongPattern:
-        case SequencerSpace::CursorPattern: {
+        case SequencerSpace::SongPattern: {
             const int number = static_cast<int>(get(store, space, index));
             return number < 0 ? ValueText::of("-") : ValueText::format("%03d", number + 1);
         }
@@ -299,8 +298,10 @@ ValueText SequencerValues::text(const SequencerStore& store, int space, int inde
         case SequencerSpace::SongTicks:
         case SequencerSpace::EditStep:
         case SequencerSpace::SongCursor:
-        case SequencerSpace::CursorTranspose:
+        case SequencerSpace::PlayPosition:
             return ValueText::format("%d", static_cast<int>(get(store, space, index)));
+        case SequencerSpace::EntryTranspose:
+            return ValueText::format("%+d", static_cast<int>(get(store, space, index)));
         default: {
             const float v = get(store, space, index);
             return ValueText::format("%d", static_cast<int>(std::lround(v * kIndexScale)));

@@ -43,9 +43,13 @@ enum class SequencerSpace : int {
     Loop = 35,
     EditStep = 36,
     Swing = 37,
-    SongCursor = 38,
-    CursorPattern = 39,
-    CursorTranspose = 40,  // get: the song's play position
+    SongCursor = 38,  // set: also loads the entry's transposition as the pending one
+    // set: the transposition of the entry at the cursor; get (index = track x
+    // 256 + position): the transposition of that entry, read without moving
+    // the cursor or touching the pending transposition.
+    EntryTranspose = 39,
+    // set: the pattern of the entry at the cursor; get: the song's play position.
+    PlayPosition = 40,
     Command = 41,
 };
 

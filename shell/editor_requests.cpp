@@ -27,8 +27,11 @@ int stepsOf(float value) {
     return static_cast<int>(value * 127.0f + 0.1f);
 }
 
+// Type 26 lies among the sequencer's spaces but names a part's program in the
+// program store.
 bool isSequencerSpace(int type) {
-    return type >= SequencerValues::kFirstSpace && type <= SequencerValues::kLastSpace;
+    return type >= SequencerValues::kFirstSpace && type <= SequencerValues::kLastSpace &&
+           type != kPartProgram;
 }
 
 }  // namespace

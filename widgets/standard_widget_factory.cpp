@@ -21,6 +21,7 @@
 #include "widgets/selector.h"
 #include "widgets/sequencer_picture.h"
 #include "widgets/slider.h"
+#include "widgets/song_view.h"
 #include "widgets/spectrum_editor.h"
 #include "widgets/spin_field.h"
 #include "widgets/step_view.h"
@@ -55,6 +56,7 @@ std::unique_ptr<Widget> StandardWidgetFactory::create(std::string_view code) con
     if (code == "KEYB") return std::make_unique<OnScreenKeyboard>();
     if (code == "ADSR") return std::make_unique<EnvelopeEditor>();
     if (code == "WEDT") return std::make_unique<SpectrumEditor>();
+    if (code == "SOSQ") return std::make_unique<SongView>();
     if (code == "STSQ") return std::make_unique<StepView>();
     if (code == "SCTR") return std::make_unique<LaneView>();
     if (code == "MSEQ") return std::make_unique<SequencerPicture>();

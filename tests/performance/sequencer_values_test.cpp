@@ -106,8 +106,9 @@ TEST_F(SequencerValuesTest, ValuesOutsideTheirRangesChangeNothing) {
         {30, 0, 256.0f},         // loop start 256
         {31, 0, -1.0f},          // song end -1
         {38, 0, 16 * 256.0f},    // cursor on track 16
-        {39, 0, 512.0f},         // pattern 512
-        {40, 0, 37.0f},          // transposition 37
+        {39, 0, 37.0f},          // transposition 37
+        {39, 0, -37.0f},         // transposition -37
+        {40, 0, 512.0f},         // pattern 512
         {41, 0, 13.0f},          // command 13
         {41, 0, 0.0f},           // command 0
     };
@@ -139,10 +140,11 @@ TEST_F(SequencerValuesTest, SongEntriesThroughCursorSelectionAndCodes) {
 
     // The cursor edits the entry's pattern and transposition.
     store->setValue(38, 0, 3 * 256 + 41.0f);
-    store->setValue(39, 0, 17.0f);
-    store->setValue(40, 0, -24.0f);
+    store->setValue(40, 0, 17.0f);
+    store->setValue(39, 0, -24.0f);
     EXPECT_EQ(store->song().entry(3, 41), (SongEntry{17, -24, 0}));
-    EXPECT_EQ(store->value(39, 0), 17.0f);
+    EXPECT_EQ(store->value(39, 3 * 256 + 41), -24.0f);
+    EXPECT_EQ(store->text(39, 3 * 256 + 41), "-24");
 
     // Taking an entry selects its pattern, keeps its transposition for the
     // next write and empties it.
@@ -158,6 +160,33 @@ TEST_F(SequencerValuesTest, SongEntriesThroughCursorSelectionAndCodes) {
     store->setValue(23, 4, 0 * 256 + 1.0f);
     EXPECT_EQ(store->song().entry(0, 1), (SongEntry{17, 0, 0}));
     EXPECT_EQ(store->text(25, 5), "-");
+}
+
+// Reading transpositions (as the song view does for every cell it draws)
+// leaves the cursor and the pending transposition alone, so a transposition
+// chosen after the reads still lands on the entry the cursor was set to.
+TEST_F(SequencerValuesTest, ReadingTranspositionsMovesNeitherCursorNorPendingTransposition) {
+    store->song().setEntry(2, 10, SongEntry{5, 7, 0});
+    store->song().setEntry(9, 200, SongEntry{6, -12, 0});
+    store->song().setEntry(0, 0, SongEntry{7, 3, 0});
+    store->setValue(38, 0, 2 * 256 + 10.0f);  // the cursor on (2, 10), pending 7
+
+    EXPECT_EQ(store->value(39, 9 * 256 + 200), -12.0f);
+    EXPECT_EQ(store->value(39, 0), 3.0f);
+    EXPECT_EQ(store->value(39, 5 * 256 + 5), 0.0f) << "an empty entry";
+    EXPECT_EQ(store->value(39, -1), 0.0f) << "outside the song";
+    EXPECT_EQ(store->value(39, 16 * 256), 0.0f) << "outside the song";
+    for (int code = 0; code < 16 * 256; ++code) store->value(39, code);
+    EXPECT_EQ(store->value(38, 0), 2 * 256 + 10.0f) << "the cursor stays";
+
+    store->setValue(39, 0, 24.0f);
+    EXPECT_EQ(store->song().entry(2, 10), (SongEntry{5, 24, 0}));
+    EXPECT_EQ(store->song().entry(9, 200), (SongEntry{6, -12, 0}));
+    EXPECT_EQ(store->song().entry(0, 0), (SongEntry{7, 3, 0}));
+    // The pending transposition is still the one the cursor loaded: a write
+    // of the selection carries 7.
+    store->setValue(23, 4, 1 * 256 + 1.0f);
+    EXPECT_EQ(store->song().entry(1, 1).transpose, 7);
 }
 
 TEST_F(SequencerValuesTest, LoopStartAndSongEndPushEachOther) {
