@@ -10,6 +10,7 @@
 #include "editor/widget_panel.h"
 #include "params/menu_table.h"
 #include "params/parameter_table.h"
+#include "widgets/sequencer_view_values.h"
 
 namespace orlo {
 namespace {
@@ -108,11 +109,6 @@ constexpr ColourRef kSoloOn = rgb(63, 193, 201);
 constexpr ColourRef kRunning = rgb(63, 193, 201);
 constexpr ColourRef kPressed = rgb(255, 255, 255);
 
-int stepsOf(float value) {
-    if (!std::isfinite(value)) return 0;
-    return std::clamp(static_cast<int>(value * 127.0f + 0.1f), 0, 127);
-}
-
 int numberOf(float value) {
     if (!std::isfinite(value)) return 0;
     return static_cast<int>(std::lround(value));
@@ -161,8 +157,9 @@ int SongView::entryPattern(int code) const {
 }
 
 int SongView::selectedPattern() const {
-    return stepsOf(getValue(kSelection, 0)) * 128 + stepsOf(getValue(kSelection, 1)) * 16 +
-           stepsOf(getValue(kSelection, 2));
+    return sequencer_view::number(getValue(kSelection, 0)) * 128 +
+           sequencer_view::number(getValue(kSelection, 1)) * 16 +
+           sequencer_view::number(getValue(kSelection, 2));
 }
 
 // ---- Mouse ----
@@ -528,9 +525,9 @@ void SongView::drawRuler(DrawingSurface& surface) {
 }
 
 void SongView::drawSelector(DrawingSurface& surface) const {
-    const int bank = stepsOf(getValue(kSelection, 0));
-    const int row = stepsOf(getValue(kSelection, 1));
-    const int column = stepsOf(getValue(kSelection, 2));
+    const int bank = sequencer_view::number(getValue(kSelection, 0));
+    const int row = sequencer_view::number(getValue(kSelection, 1));
+    const int column = sequencer_view::number(getValue(kSelection, 2));
     fill(surface, local(bankButton(bank & 3).rect()), kBankLit, 0.45f);
     fill(surface, local(rowButton(row & 7).rect()), kLit, 0.45f);
     fill(surface, local(columnButton(column & 15).rect()), kLit, 0.45f);
