@@ -255,6 +255,8 @@ float SequencerValues::get(const SequencerStore& store, int space, int index) {
             return song.entry(index / 256, index % 256).transpose;
         case SequencerSpace::PlayPosition:
             return static_cast<float>(song.playPosition());
+        case SequencerSpace::Command:
+            return static_cast<float>(store.viewChanges());
         default:
             return 0.0f;
     }

@@ -50,6 +50,8 @@ enum class SequencerSpace : int {
     EntryTranspose = 39,
     // set: the pattern of the entry at the cursor; get: the song's play position.
     PlayPosition = 40,
+    // set: a pattern command; get: how often the store changed patterns or the
+    // song by itself (see SequencerStore::viewChanges), for the views to notice.
     Command = 41,
 };
 

@@ -32,6 +32,7 @@ constexpr int kSwing = 37;
 constexpr int kSongCursor = 38;
 constexpr int kEntryTranspose = 39;
 constexpr int kPlayPosition = 40;
+constexpr int kStoreChanges = 41;
 constexpr int kEditorCommands = 50;
 constexpr int kBuildProgramMenu = 2;
 constexpr int kSequencerViews = 1000;
@@ -77,6 +78,8 @@ constexpr Rect kGridArea{SongView::kGridX, SongView::kGridY,
 constexpr Rect kRulerArea{SongView::kGridX, SongView::kRulerY, kGridArea.right, SongView::kGridY};
 constexpr Rect kNumbersArea{SongView::kGridX, kColumnNumbersY - 2, kGridArea.right,
                             SongView::kRulerY};
+// What a scroll changes: the buttons, column numbers, ruler and grid.
+constexpr Rect kScrolledArea{kScrollLeft.x0, kScrollLeft.y0, kScrollRight.x1 + 1, kGridArea.bottom};
 constexpr Rect kSelectorArea{20, 20, 100, 256};
 constexpr Rect kListsArea{kModeLeft, SongView::kGridY, kSoloRight + 1, kGridArea.bottom};
 constexpr Rect kTransportArea{kLoopSwitch.x0, kLoopSwitch.y0, kPositionField.x1 + 1,
@@ -245,7 +248,7 @@ bool SongView::pressTransport(int ox, int oy) {
         const bool left = kScrollLeft.contains(ox, oy);
         pressed_ = left ? Button::ScrollLeft : Button::ScrollRight;
         scroll_ = std::clamp(scroll_ + (left ? -kScrollStep : kScrollStep), 0, kLastScroll);
-        redraw();
+        redrawArea(kScrolledArea);
         return true;
     }
     if (kStopButton.contains(ox, oy) || kStartButton.contains(ox, oy)) {
@@ -415,6 +418,11 @@ void SongView::menuChoice(int value) {
 // ---- Idle ----
 
 void SongView::tick() {
+    // The store wrote into the song by itself (keys selecting patterns).
+    if (numberOf(getValue(kStoreChanges, 0)) != drawnChanges_) {
+        redraw();
+        return;
+    }
     if (numberOf(getValue(kPlayPosition, 0)) != drawnPlay_) redrawArea(kRulerArea);
     redrawArea(kTransportArea);
 }
@@ -453,7 +461,8 @@ void SongView::drawColumnNumbers(DrawingSurface& surface) const {
     }
 }
 
-void SongView::drawGrid(DrawingSurface& surface) const {
+void SongView::drawGrid(DrawingSurface& surface) {
+    drawnChanges_ = numberOf(getValue(kStoreChanges, 0));
     const int loopStart = numberOf(getValue(kLoopStart, 0));
     const int songEnd = numberOf(getValue(kSongEnd, 0));
     const int cursor = numberOf(getValue(kSongCursor, 0));

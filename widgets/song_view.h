@@ -11,7 +11,8 @@
 // Everything but the scroll position and the carried tile is read from the
 // sequencer's values at each draw (types 13..41, part settings and programs);
 // a draw only reads, so a redraw never moves the song cursor. The view ticks:
-// the ruler when the play position moved, the transport display every tick.
+// the ruler when the play position moved, the transport display every tick,
+// and everything when the store changed the song by itself.
 #pragma once
 
 #include "editor/widget.h"
@@ -82,7 +83,7 @@ class SongView final : public Widget {
     void redrawArea(const Rect& local);
 
     void drawColumnNumbers(DrawingSurface& surface) const;
-    void drawGrid(DrawingSurface& surface) const;
+    void drawGrid(DrawingSurface& surface);
     void drawRuler(DrawingSurface& surface);
     void drawSelector(DrawingSurface& surface) const;
     void drawLists(DrawingSurface& surface) const;
@@ -106,6 +107,7 @@ class SongView final : public Widget {
     int menuRow_ = 0;
     Point menuAt_;
     int drawnPlay_ = -1;
+    int drawnChanges_ = 0;
 };
 
 }  // namespace orlo

@@ -126,6 +126,9 @@ TEST_F(SequencerValuesTest, ValuesOutsideTheirRangesChangeNothing) {
             EXPECT_EQ(store->value(23, index), 0.0f) << c.space << "/" << c.index;
     }
     EXPECT_EQ(store->viewChanges(), views);
+    EXPECT_EQ(store->value(41, 0), static_cast<float>(views));
+    store->setValue(41, 0, 3.0f);  // "Clear pattern"
+    EXPECT_EQ(store->value(41, 0), static_cast<float>(views + 1)) << "the views' change count";
 }
 
 TEST_F(SequencerValuesTest, SongEntriesThroughCursorSelectionAndCodes) {

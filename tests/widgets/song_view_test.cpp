@@ -60,6 +60,18 @@ class StoreModel : public RecordingModel {
     static bool sequencer(int type) { return type >= 10 && type <= 41 && type != 26; }
 };
 
+// Every area the panel showed, one by one.
+class AreaTarget : public PresentTarget {
+  public:
+    void present(const Rect& area) override { areas.push_back(area); }
+    bool showedAny(const Rect& r) const {
+        for (const Rect& a : areas)
+            if (!intersect(a, r).empty()) return true;
+        return false;
+    }
+    std::vector<Rect> areas;
+};
+
 int patternOf(int bank, int row, int column) {
     return bank * 128 + row * 16 + column;
 }
@@ -112,7 +124,7 @@ class SongViewTest : public ::testing::Test {
     DrawingSurface surface{skin};
     ParameterTable parameters;
     StoreModel model;
-    CollectingTarget target;
+    AreaTarget target;
     StandardWidgetFactory factory;
     WidgetPanel panel{{surface, skin, parameters, model, target, factory}};
     SongView* view = nullptr;
@@ -390,15 +402,26 @@ TEST_F(SongViewTest, RightClickOnAnEmptyCellOpensNoMenu) {
     EXPECT_TRUE(model.log.empty());
 }
 
-TEST_F(SongViewTest, TheRulerRedrawsWhenThePlayPositionMoves) {
-    panel.idle();
-    target.shown = {};
-    panel.idle();
+// Idle ticks redraw the ruler only when the play position moved, and the
+// whole view when the store changed patterns or the song by itself.
+TEST_F(SongViewTest, TicksRedrawWhatThePlayPositionOrTheStoreChanged) {
     const Rect ruler{kLeft + 333, kTop + 32, kLeft + 829, kTop + 45};
-    EXPECT_TRUE(intersect(target.shown, ruler).empty()) << "no move, no ruler";
+    const Rect grid{kLeft + 333, kTop + 45, kLeft + 829, kTop + 253};
+    // Answers whether the tick showed anything over `area`.
+    const auto tick = [&](const Rect& area) {
+        target.areas.clear();
+        panel.idle();
+        return target.showedAny(area);
+    };
+    tick(grid);
+    EXPECT_FALSE(tick(ruler)) << "no move, no ruler";
     song().setPlayPosition(3);
-    panel.idle();
-    EXPECT_FALSE(intersect(target.shown, ruler).empty());
+    EXPECT_TRUE(tick(ruler));
+    EXPECT_FALSE(tick(ruler));
+    EXPECT_FALSE(tick(grid));
+    store().setValue(41, 0, 3.0f);  // a pattern command counts as a change of the store
+    EXPECT_TRUE(tick(grid));
+    EXPECT_FALSE(tick(grid));
 }
 
 }  // namespace
