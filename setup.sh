@@ -9,7 +9,8 @@ mode="${1:-demo}"
 packages=(build-essential cmake pkg-config clang-format libgtest-dev libbenchmark-dev
           libportsmf-dev libcli11-dev libsndfile1-dev
           libx11-dev libxext-dev libxtst-dev libpng-dev
-          libcairo2-dev libfreetype-dev fonts-dejavu-core xvfb xauth)
+          libcairo2-dev libfreetype-dev fonts-dejavu-core xvfb xauth
+          librtaudio-dev librtmidi-dev libjack-jackd2-dev libasound2-dev jackd2)
 
 install_packages() {
     local missing=()
@@ -21,6 +22,9 @@ install_packages() {
     local sudo=()
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     "${sudo[@]}" apt-get update
+    # jackd2 asks whether to allow real-time scheduling for the audio group;
+    # the answer is no, so nothing is asked during the install.
+    echo "jackd2 jackd/tweak_rt_limits boolean false" | "${sudo[@]}" debconf-set-selections
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 

@@ -37,13 +37,9 @@ EditorSession::EditorSession(const std::filesystem::path& plugin, std::ostream& 
     if (!(plugin_.effect().flags & vst2::effFlagsHasEditor)) {
         throw std::runtime_error("the plug-in has no editor");
     }
-    vst2::ERect* rect = nullptr;
-    if (dispatch(vst2::effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr ||
-        rect->right <= rect->left || rect->bottom <= rect->top) {
-        throw std::runtime_error("the plug-in gives no editor size");
-    }
-    const int width = rect->right - rect->left;
-    const int height = rect->bottom - rect->top;
+    const auto size = plugin_.editorSize();
+    if (!size) throw std::runtime_error("the plug-in gives no editor size");
+    const auto [width, height] = *size;
     window_ = std::make_unique<HostWindow>(width, height, "orlo-editor-host");
     out_ << "editor size: " << width << " x " << height << '\n';
     openEditor();

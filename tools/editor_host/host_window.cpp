@@ -5,9 +5,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <bit>
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 #include <unordered_set>
 
 namespace orlo::editorhost {
@@ -33,42 +31,11 @@ std::size_t RgbImage::colourCount() const {
     return colours.size();
 }
 
-HostWindow::HostWindow(int width, int height, const std::string& title) {
-    display_ = XOpenDisplay(nullptr);
-    if (display_ == nullptr) throw std::runtime_error("cannot open the X display");
+HostWindow::HostWindow(int width, int height, const std::string& title)
+    : window_(width, height, title), display_(window_.display()) {
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
-        XCloseDisplay(display_);
         throw std::runtime_error("the X display has no XTEST extension");
-    }
-    const int screen = DefaultScreen(display_);
-    window_ = XCreateSimpleWindow(display_, RootWindow(display_, screen), 0, 0,
-                                  static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
-                                  BlackPixel(display_, screen), BlackPixel(display_, screen));
-    XStoreName(display_, window_, title.c_str());
-    XSizeHints hints{};
-    hints.flags = PMinSize | PMaxSize;
-    hints.min_width = hints.max_width = width;
-    hints.min_height = hints.max_height = height;
-    XSetWMNormalHints(display_, window_, &hints);
-    deleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
-    XSetWMProtocols(display_, window_, &deleteWindow_, 1);
-    XSelectInput(display_, window_, StructureNotifyMask);
-    XMapWindow(display_, window_);
-    waitForMap();
-}
-
-HostWindow::~HostWindow() {
-    XDestroyWindow(display_, window_);
-    XCloseDisplay(display_);
-}
-
-void HostWindow::waitForMap() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    XEvent event;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (XCheckTypedWindowEvent(display_, window_, MapNotify, &event)) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
 
@@ -77,7 +44,7 @@ std::vector<Window> HostWindow::children() const {
     Window* list = nullptr;
     unsigned count = 0;
     std::vector<Window> result;
-    if (XQueryTree(display_, window_, &root, &parent, &list, &count)) {
+    if (XQueryTree(display_, window_.id(), &root, &parent, &list, &count)) {
         result.assign(list, list + count);
         if (list != nullptr) XFree(list);
     }
@@ -113,7 +80,7 @@ RgbImage HostWindow::capture(Window window) const {
 void HostWindow::movePointer(int x, int y) {
     int rootX = 0, rootY = 0;
     Window child = 0;
-    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), x, y, &rootX, &rootY,
+    XTranslateCoordinates(display_, window_.id(), DefaultRootWindow(display_), x, y, &rootX, &rootY,
                           &child);
     XTestFakeMotionEvent(display_, -1, rootX, rootY, CurrentTime);
     XSync(display_, False);
@@ -137,18 +104,6 @@ void HostWindow::tapKey(const std::string& name) {
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
     if (shifted) XTestFakeKeyEvent(display_, shift, False, CurrentTime);
     XSync(display_, False);
-}
-
-bool HostWindow::closeRequested() {
-    bool requested = false;
-    XEvent event;
-    while (XCheckWindowEvent(display_, window_, StructureNotifyMask, &event)) {
-        // Nothing to do on map, resize or move; only the queue is kept short.
-    }
-    while (XCheckTypedWindowEvent(display_, window_, ClientMessage, &event)) {
-        if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_) requested = true;
-    }
-    return requested;
 }
 
 }  // namespace orlo::editorhost

@@ -8,9 +8,10 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "tools/editor_host/top_level_window.h"
 
 namespace orlo::editorhost {
 
@@ -30,12 +31,9 @@ class HostWindow {
     // titled `title`. Throws std::runtime_error when there is no display or it
     // lacks the XTEST extension.
     HostWindow(int width, int height, const std::string& title);
-    ~HostWindow();
-    HostWindow(const HostWindow&) = delete;
-    HostWindow& operator=(const HostWindow&) = delete;
 
-    Window id() const { return window_; }
-    Display* display() const { return display_; }
+    Window id() const { return window_.id(); }
+    Display* display() const { return window_.display(); }
 
     // The windows the plug-in made inside ours.
     std::vector<Window> children() const;
@@ -51,14 +49,11 @@ class HostWindow {
     void tapKey(const std::string& name);
 
     // Whether the user asked to close the window since the last call.
-    bool closeRequested();
+    bool closeRequested() { return window_.closeRequested(); }
 
   private:
-    void waitForMap();
-
+    TopLevelWindow window_;
     Display* display_ = nullptr;
-    Window window_ = 0;
-    Atom deleteWindow_ = 0;
 };
 
 }  // namespace orlo::editorhost

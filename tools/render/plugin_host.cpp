@@ -15,8 +15,9 @@ namespace orlo::render {
 namespace {
 
 // Answers to audioMasterGetCurrentProcessLevel.
-constexpr intptr_t kProcessLevelUser = 1;     // outside audio calls
-constexpr intptr_t kProcessLevelOffline = 4;  // rendering, not in real time
+constexpr intptr_t kProcessLevelUser = 1;      // outside audio calls
+constexpr intptr_t kProcessLevelRealtime = 2;  // audio calls of a real-time host
+constexpr intptr_t kProcessLevelOffline = 4;   // rendering, not in real time
 
 [[noreturn]] void fail(const std::string& name, const std::string& reason) {
     throw RenderError("plug-in '" + name + "' " + reason);
@@ -30,6 +31,7 @@ std::string oneLine(std::string text) {
 }  // namespace
 
 PluginHost* PluginHost::active_ = nullptr;
+thread_local bool PluginHost::processing_ = false;
 
 PluginHost::PluginHost(double sampleRate, int32_t blockSize)
     : sampleRate_(sampleRate), blockSize_(blockSize) {
@@ -218,6 +220,16 @@ intptr_t PluginHost::dispatch(int32_t opcode, int32_t index, intptr_t value, voi
     return effect_->dispatcher(effect_, opcode, index, value, ptr, opt);
 }
 
+std::optional<std::pair<int, int>> PluginHost::editorSize() {
+    if (!(effect_->flags & vst2::effFlagsHasEditor)) return std::nullopt;
+    vst2::ERect* rect = nullptr;
+    if (dispatch(vst2::effEditGetRect, 0, 0, &rect) == 0 || rect == nullptr ||
+        rect->right <= rect->left || rect->bottom <= rect->top) {
+        return std::nullopt;
+    }
+    return std::pair<int, int>(rect->right - rect->left, rect->bottom - rect->top);
+}
+
 float PluginHost::parameter(int index) {
     return effect_->getParameter(effect_, index);
 }
@@ -233,7 +245,7 @@ intptr_t PluginHost::hostCallback(vst2::AEffect*, int32_t opcode, int32_t index,
 intptr_t PluginHost::answer(int32_t opcode, int32_t index, void* ptr, float opt) {
     switch (opcode) {
         case vst2::audioMasterAutomate:
-            automated_.push_back({index, opt});
+            if (recordsAutomation_) automated_.push_back({index, opt});
             return 0;
         case vst2::audioMasterVersion:
             return kHostVersion;
@@ -249,7 +261,8 @@ intptr_t PluginHost::answer(int32_t opcode, int32_t index, void* ptr, float opt)
         case vst2::audioMasterGetBlockSize:
             return blockSize_;
         case vst2::audioMasterGetCurrentProcessLevel:
-            return processing_ ? kProcessLevelOffline : kProcessLevelUser;
+            if (!processing_) return kProcessLevelUser;
+            return realtime_ ? kProcessLevelRealtime : kProcessLevelOffline;
         case vst2::audioMasterCanDo:
             return canDo(static_cast<const char*>(ptr));
         default:

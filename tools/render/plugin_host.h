@@ -1,12 +1,15 @@
 // PluginHost: loads a VST 2 plug-in module the way a host does (dlopen, then
 // VSTPluginMain or the legacy main), answers its requests to the host, and
 // drives it: open, sample rate, block size, resume, program and parameters,
-// events and audio calls, suspend, close and unload. Everything runs on the
-// calling thread, which plays the host's user-interface and audio threads.
+// events and audio calls, suspend, close and unload. An offline host runs
+// everything on one thread; a real-time host calls process() from its audio
+// thread and everything else from its user-interface thread.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/vst2/aeffect.h"
@@ -44,11 +47,20 @@ class PluginHost {
     void setParameter(int index, float value);
 
     // What audioMasterGetTime answers from now on (flags 0 = no transport).
+    // A real-time host sets it on its audio thread before each process().
     void setTimeInfo(const vst2::VstTimeInfo& info) { timeInfo_ = info; }
+
+    // Real time: audio calls report the real-time process level instead of
+    // the offline one. Set before the first audio call.
+    void setRealtime(bool realtime) { realtime_ = realtime; }
+    // Whether audioMasterAutomate changes are kept for automatedChanges() (on
+    // by default). A host that plays for hours turns it off: the list would
+    // grow without end, and a plug-in may report changes from its audio thread.
+    void setRecordsAutomation(bool records) { recordsAutomation_ = records; }
 
     // One audio call: the block's events through effProcessEvents (when there
     // are any), then processReplacing (or the accumulating entry into cleared
-    // buffers) for `frames` <= block size frames.
+    // buffers) for `frames` <= block size frames. Allocates nothing.
     void process(const vst2::VstEvents& events, int32_t frames);
 
     // Output channel `channel` of the last audio call, block-size frames long.
@@ -58,6 +70,10 @@ class PluginHost {
 
     // effMainsChanged(0), effClose, then unloads the module. Safe to repeat.
     void close();
+
+    // The editor's size in pixels (effEditGetRect); nullopt when the plug-in
+    // has no editor or gives no usable size.
+    std::optional<std::pair<int, int>> editorSize();
 
     // Any other request to the loaded plug-in (editor requests, texts).
     intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
@@ -96,7 +112,11 @@ class PluginHost {
     void* library_ = nullptr;
     vst2::AEffect* effect_ = nullptr;
     bool resumed_ = false;
-    bool processing_ = false;
+    bool realtime_ = false;
+    bool recordsAutomation_ = true;
+    // Whether this thread is inside process(): the plug-in asks for the
+    // process level from its audio call and from other threads alike.
+    static thread_local bool processing_;
     vst2::VstTimeInfo timeInfo_{};
     std::vector<std::vector<float>> inputs_;
     std::vector<std::vector<float>> outputs_;
