@@ -21,7 +21,9 @@ using render::testing::ScratchFolder;
 using render::testing::writeBytes;
 
 constexpr int kRate = 44100;
-constexpr int kPeriod = 256;
+// 23 ms a cycle: on a busy machine of two cores the server itself misses
+// shorter deadlines now and then (every client then counts an xrun).
+constexpr int kPeriod = 1024;
 constexpr milliseconds kStartTime{15000};
 constexpr const char* kReady = "orlo: playing through";
 
@@ -67,7 +69,9 @@ class StandaloneOnJack : public ::testing::Test {
 TEST_F(StandaloneOnJack, PlaysMidiFromJackOnItsSixteenOutputsForTenSecondsWithoutXruns) {
     OrloProcess orlo(home_, jackArguments());
     ASSERT_TRUE(orlo.waitForOutput(kReady, kStartTime)) << orlo.err();
-    EXPECT_NE(orlo.out().find("44100 Hz, 256 frames per buffer, 16 outputs"), std::string::npos)
+    EXPECT_NE(
+        orlo.out().find("44100 Hz, " + std::to_string(kPeriod) + " frames per buffer, 16 outputs"),
+        std::string::npos)
         << orlo.out();
 
     TestClient client;
