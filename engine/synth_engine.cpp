@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/dsp/denormals.h"
 #include "engine/engine_tables.h"
@@ -472,11 +473,18 @@ bool SynthEngine::mixesNothing(const Part& part) {
 void SynthEngine::renderBlock(float* out) {
     const platform::DenormalsAreZero flushDenormals;
     for (Part& part : parts_) part.clearBuffer();
-    std::array<bool, kParts> sounding{};
+    // Each part's voices in slot order, rendered together.
+    std::array<std::array<Voice*, kVoices>, kParts> voices;
+    std::array<int, kParts> voiceCounts{};
     for (int s = 0; s < pool_.voiceCount(); ++s) {
         if (!rendered(s)) continue;
         Voice& v = pool_.voice(s);
-        if (processor_.render(v, parts_[v.owner])) sounding[v.owner] = true;
+        voices[v.owner][voiceCounts[v.owner]++] = &v;
+    }
+    std::array<bool, kParts> sounding{};
+    for (int p = 0; p < kParts; ++p) {
+        if (voiceCounts[p] == 0) continue;
+        sounding[p] = processor_.render(std::span(voices[p].data(), voiceCounts[p]), parts_[p]);
     }
     for (Part& part : parts_) part.interpolateDividedFrames();
     std::array<bool, kParts> audible = pool_.activeParts();

@@ -168,6 +168,9 @@ class SynthEngine : public EngineSink {
     void setHeldKeys(const HeldKeys* keys) { pool_.setHeldKeys(keys); }
     // Whether silent voices sleep (on by default; see VoiceProcessor::setSleep).
     void setVoiceSleep(bool on) { processor_.setSleep(on); }
+    // Whether voices run their modules in turn where their routing allows it
+    // (on by default; see VoiceProcessor::setModulesInTurn).
+    void setModulesInTurn(bool on) { processor_.setModulesInTurn(on); }
     void seedRandom(std::uint32_t seed) { pool_.seedRandom(seed); }
 
     // ---- State [any thread] ----

@@ -5,6 +5,7 @@
 // oscillators 2 and 3 take a frequency-modulation input (NextFm).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -89,6 +90,11 @@ class WavetableOscillator {
     std::uint32_t target_increment() const { return increment_.target(); }
     std::uint32_t wm_offset() const { return wm_.value(); }
     float fm_depth() const { return depth_.value(); }
+    // The largest FM depth this sub-block can reach (its ramp runs from the
+    // value to the target).
+    float fmDepthLimit() const {
+        return std::max(std::fabs(depth_.value()), std::fabs(depth_.target()));
+    }
     int level() const { return levelIndex_; }
 
     // WM offset for an amount: 2^24 x (amount + 1) phase steps, limited to 1 % .. 99 %.

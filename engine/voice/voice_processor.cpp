@@ -1,7 +1,9 @@
 #include "engine/voice/voice_processor.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 #include "engine/tables/envelope_tables.h"
 #include "engine/tables/level_curve.h"
@@ -239,25 +241,48 @@ bool VoiceProcessor::volumeAtRest(const VoiceControl& c, const Part& part) {
     return false;
 }
 
-bool VoiceProcessor::render(Voice& voice, Part& part) {
+bool VoiceProcessor::render(std::span<Voice* const> voices, Part& part) {
     const PartParams& p = part.params;
     const ModuleMask mask = part.mask();
     const int step = part.divisionFactor();
-    if (voice.control.silent && sleep_) {
-        voice.sources.Skip(voice.state.bus, mask, Part::kFrames / step);
-        return false;
-    }
     const AmplifierSetup amp = {sourceSlotFromValue(p.value(ParamId::AmpInputA)),
                                 sourceSlotFromValue(p.value(ParamId::AmpInputB)),
                                 std::clamp(p.choice(ParamId::BitReduce), 0, 15),
                                 (mask & VoiceModule::Overdrive) == 0, dcBlocker()};
-    float meterPeak = 0.0f;
-    AmplifierState amplifier = voice.state.amplifier;  // held in registers for the loop
-    // A divided part renders every f-th sample into the last frame of each group.
-    for (int n = step - 1; n < Part::kFrames; n += step) {
-        renderSample(voice, mask, amp, amplifier, part.buffer[n], meterPeak);
+    // Voices that run their modules in turn wait here for company; any other
+    // voice first lets them render, so each frame still receives the voices
+    // in slot order.
+    std::array<Voice*, kLanes> waiting;
+    int count = 0;
+    bool sounded = false;
+    for (Voice* voice : voices) {
+        if (voice->control.silent && sleep_) {
+            voice->sources.Skip(voice->state.bus, mask, Part::kFrames / step);
+            continue;
+        }
+        sounded = true;
+        const bool inTurn = inTurn_ && runsInTurn(*voice, mask, amp);
+        if (inTurn) {
+            waiting[count++] = voice;
+            if (count < kLanes) continue;
+        }
+        renderWaiting(waiting.data(), count, part, mask, amp);
+        count = 0;
+        if (inTurn) continue;
+        float meterPeak = 0.0f;
+        AmplifierState amplifier = voice->state.amplifier;  // held in registers for the loop
+        // A divided part renders every f-th sample into the last frame of each group.
+        for (int n = step - 1; n < Part::kFrames; n += step) {
+            renderSample(*voice, mask, amp, amplifier, part.buffer[n], meterPeak);
+        }
+        voice->state.amplifier = amplifier;
+        finishVoice(*voice, part, meterPeak);
     }
-    voice.state.amplifier = amplifier;
+    renderWaiting(waiting.data(), count, part, mask, amp);
+    return sounded;
+}
+
+void VoiceProcessor::finishVoice(Voice& voice, Part& part, float meterPeak) {
     part.meter(PartMeter::VoiceOutput).feed(meterPeak);
     part.meter(PartMeter::Filter1).feed(voice.state.filter1.TakeMeterPeak());
     part.meter(PartMeter::Filter2).feed(voice.state.filter2.TakeMeterPeak());
@@ -265,7 +290,238 @@ bool VoiceProcessor::render(Voice& voice, Part& part) {
         volumeAtRest(voice.control, part)) {
         voice.control.silent = true;
     }
-    return true;
+}
+
+void VoiceProcessor::renderWaiting(Voice* const* voices, int count, Part& part, ModuleMask mask,
+                                   const AmplifierSetup& amp) {
+    static_assert(kLanes == 4);
+    switch (count) {
+        case 0:
+            break;
+        case 1:
+            renderInTurn<1>(voices, part, mask, amp);
+            break;
+        case 2:
+            renderInTurn<2>(voices, part, mask, amp);
+            break;
+        case 3:
+            renderInTurn<3>(voices, part, mask, amp);
+            break;
+        default:
+            renderInTurn<4>(voices, part, mask, amp);
+            break;
+    }
+}
+
+namespace {
+
+// The position in the per-sample order of the module that writes each cell
+// (white noise also writes "(open)"; the mixer writes both submixes).
+constexpr std::array<int, kSourceCount> kWriterPosition = {
+    5,   // Open
+    0,   // Osc1
+    1,   // Osc2
+    2,   // Osc3
+    5,   // WhiteNoise
+    6,   // PinkNoise
+    7,   // RingModulator
+    8,   // Mixer
+    10,  // Shaper
+    11,  // Filter1
+    9,   // WaveDelay
+    3,   // SubOscillator
+    13,  // FormantFilter
+    12,  // Filter2
+    8,   // Submix13
+    8,   // Submix45
+    4,   // SpectrumOscillator
+};
+constexpr int kAmplifierPosition = 14;
+constexpr float kOpenFmDepthLimit = 268435456.0f;  // 2^28 phase steps per unit
+
+// Whether the module that writes cell runs this sub-block.
+bool written(SourceSlot cell, ModuleMask mask) {
+    using S = SourceSlot;
+    using M = VoiceModule;
+    switch (cell) {
+        case S::Open:
+        case S::WhiteNoise:
+            return true;
+        case S::Osc1:
+            return !(mask & M::Osc1);
+        case S::Osc2:
+            return !(mask & M::Osc2);
+        case S::Osc3:
+            return !(mask & M::Osc3);
+        case S::PinkNoise:
+            return !(mask & M::PinkNoise);
+        case S::RingModulator:
+            return !(mask & M::RingModulator);
+        case S::Mixer:
+        case S::Submix13:
+            return !(mask & M::Mixer);
+        case S::Submix45:
+            return !(mask & M::Mixer) && !(mask & M::Submix45);
+        case S::Shaper:
+            return !(mask & M::Shaper);
+        case S::Filter1:
+            return !(mask & M::Filter1);
+        case S::WaveDelay:
+            return !(mask & M::WaveDelay);
+        case S::SubOscillator:
+            return !(mask & M::SubOscillator);
+        case S::FormantFilter:
+            return !(mask & M::FormantFilter);
+        case S::Filter2:
+            return !(mask & M::Filter2);
+        case S::SpectrumOscillator:
+            return !(mask & M::SpectrumOscillator);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool VoiceProcessor::runsInTurn(const Voice& voice, const Part& part) {
+    const PartParams& p = part.params;
+    AmplifierSetup amp{};
+    amp.inputA = sourceSlotFromValue(p.value(ParamId::AmpInputA));
+    amp.inputB = sourceSlotFromValue(p.value(ParamId::AmpInputB));
+    return runsInTurn(voice, part.mask(), amp);
+}
+
+bool VoiceProcessor::runsInTurn(const Voice& v, ModuleMask mask, const AmplifierSetup& amp) {
+    using M = VoiceModule;
+    // A module at position reads cell: the cell must be set earlier in the
+    // same sample, or by nobody (then it stands still), unless the
+    // amplifier writes it back at the end of every sample.
+    const auto readable = [&](int position, SourceSlot cell) {
+        if (!written(cell, mask)) return cell != amp.inputA;
+        return kWriterPosition[static_cast<int>(cell)] < position;
+    };
+    const VoiceState& s = v.state;
+    const VoiceSources& src = v.sources;
+    if (!(mask & M::Osc1) && src.syncsOthers()) return false;
+    // Oscillator k ignores an "FM in" cell it reads before the cell is set
+    // when the sample cannot move its phase: "(open)" (white noise x 2^-31,
+    // unless the amplifier writes its input A back into it) times any FM
+    // depth up to 2^28 stays below a quarter of a phase step, which rounds to
+    // no offset; any finite noise sample times a depth that stays 0 gives 0.
+    const auto fmReadable = [&](int k, int position, SourceSlot cell) {
+        if (readable(position, cell)) return true;
+        const float depth = src.oscillator(k).fmDepthLimit();
+        if (cell == SourceSlot::Open)
+            return amp.inputA != SourceSlot::Open && depth <= kOpenFmDepthLimit;
+        return (cell == SourceSlot::WhiteNoise || cell == SourceSlot::PinkNoise) && depth == 0.0f;
+    };
+    if (!(mask & M::Osc2) && !fmReadable(1, 1, src.fmInput2())) return false;
+    if (!(mask & M::Osc3) && !fmReadable(2, 2, src.fmInput3())) return false;
+    if (!(mask & M::RingModulator) && (!readable(7, s.ring.inputA) || !readable(7, s.ring.inputB)))
+        return false;
+    if (!(mask & M::Mixer)) {
+        const int inputs = (mask & M::Submix45) ? 3 : VoiceMixer::kInputs;
+        for (int i = 0; i < inputs; ++i) {
+            if (!readable(8, s.mixer.sources[i])) return false;
+        }
+    }
+    // The wave delay sets its own cell before it reads its inputs.
+    if (!(mask & M::WaveDelay) &&
+        (!readable(10, s.waveDelay.inputA) || !readable(10, s.waveDelay.inputB)))
+        return false;
+    if (!(mask & M::Shaper) && !readable(10, s.shaper.input)) return false;
+    if (!(mask & M::Filter1) && !readable(11, s.filter1.input)) return false;
+    if (!(mask & M::Filter2) && !readable(12, s.filter2.input)) return false;
+    if (!(mask & M::FormantFilter) && !readable(13, s.formant.input)) return false;
+    return readable(kAmplifierPosition, amp.inputA) && readable(kAmplifierPosition, amp.inputB);
+}
+
+template <int Lanes>
+void VoiceProcessor::renderInTurn(Voice* const* voices, Part& part, ModuleMask mask,
+                                  const AmplifierSetup& amp) {
+    using M = VoiceModule;
+    const int step = part.divisionFactor();
+    const int frames = Part::kFrames / step;
+    // Cells a module does not write keep their value of the previous frame:
+    // every frame's bus starts as the voice's bus.
+    std::array<std::array<VoiceBus, Part::kFrames>, Lanes> buses;
+    for (int k = 0; k < Lanes; ++k) {
+        for (int i = 0; i < frames; ++i) buses[k][i] = voices[k]->state.bus;
+    }
+    // One module over every frame, the voices side by side.
+    const auto each = [&](auto&& module) {
+        for (int i = 0; i < frames; ++i) {
+            for (int k = 0; k < Lanes; ++k) module(*voices[k], buses[k][i]);
+        }
+    };
+    if (!(mask & M::Osc1)) each([](Voice& v, VoiceBus& b) { v.sources.RenderOsc1(b); });
+    if (!(mask & M::Osc2)) each([](Voice& v, VoiceBus& b) { v.sources.RenderOsc2(b); });
+    if (!(mask & M::Osc3)) each([](Voice& v, VoiceBus& b) { v.sources.RenderOsc3(b); });
+    if (!(mask & M::SubOscillator)) {
+        each([](Voice& v, VoiceBus& b) { v.sources.RenderSubOscillator(b); });
+    }
+    if (!(mask & M::SpectrumOscillator)) {
+        each([](Voice& v, VoiceBus& b) { v.sources.RenderSpectrumOscillator(b); });
+    }
+    if (!(mask & M::PinkNoise)) {
+        each([](Voice& v, VoiceBus& b) {
+            v.sources.RenderWhiteNoise(b);
+            v.sources.RenderPinkNoise(b);
+        });
+    } else {
+        each([](Voice& v, VoiceBus& b) { v.sources.RenderWhiteNoise(b); });
+    }
+    if (!(mask & M::RingModulator)) {
+        each([](Voice& v, VoiceBus& b) { b[SourceSlot::RingModulator] = v.state.ring.Process(b); });
+    }
+    if (!(mask & M::Mixer)) {
+        const bool submix45 = !(mask & M::Submix45);
+        each([submix45](Voice& v, VoiceBus& b) { v.state.mixer.Process(b, submix45); });
+    }
+    if (!(mask & M::WaveDelay)) {
+        each([this](Voice& v, VoiceBus& b) {
+            v.state.waveDelay.Process(v.waveDelayLine, b, waveDelayLimiter_);
+        });
+    }
+    if (!(mask & M::Shaper)) {
+        const DcBlocker dc = amp.dc;
+        each([this, dc](Voice& v, VoiceBus& b) {
+            Shaper& shaper = v.state.shaper;
+            b[SourceSlot::Shaper] = shaper.Process(b[shaper.input], shaperTables_, dc.a, dc.b);
+        });
+    }
+    if (!(mask & M::Filter1)) {
+        each([this](Voice& v, VoiceBus& b) {
+            MultimodeFilter& f = v.state.filter1;
+            b[SourceSlot::Filter1] = f.Process(b[f.input], filterClip_);
+        });
+    }
+    if (!(mask & M::Filter2)) {
+        each([this](Voice& v, VoiceBus& b) {
+            MultimodeFilter& f = v.state.filter2;
+            b[SourceSlot::Filter2] = f.Process(b[f.input], filterClip_);
+        });
+    }
+    if (!(mask & M::FormantFilter)) {
+        each([](Voice& v, VoiceBus& b) {
+            FormantFilter& f = v.state.formant;
+            b[SourceSlot::FormantFilter] = f.Process(b[f.input]);
+        });
+    }
+    std::array<AmplifierState, Lanes> amplifier;  // held in registers for the loop
+    std::array<float, Lanes> meterPeak{};
+    for (int k = 0; k < Lanes; ++k) amplifier[k] = voices[k]->state.amplifier;
+    for (int i = 0; i < frames; ++i) {
+        StereoFrame& frame = part.buffer[(i + 1) * step - 1];
+        for (int k = 0; k < Lanes; ++k) {
+            renderAmplifier(buses[k][i], amp, amplifier[k], frame, meterPeak[k]);
+        }
+    }
+    for (int k = 0; k < Lanes; ++k) {
+        Voice& v = *voices[k];
+        v.state.amplifier = amplifier[k];
+        v.state.bus = buses[k][frames - 1];
+        finishVoice(v, part, meterPeak[k]);
+    }
 }
 
 void VoiceProcessor::renderSample(Voice& v, ModuleMask mask, const AmplifierSetup& amp,

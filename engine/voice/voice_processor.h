@@ -5,7 +5,9 @@
 // with the amplifier, which adds the voice into its part's mix buffer.
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <span>
 
 #include "engine/tables/soft_clip_tables.h"
 #include "engine/voice/part.h"
@@ -53,14 +55,29 @@ class VoiceProcessor {
     // what they would have added (below -120 dBFS).
     void setSleep(bool on) { sleep_ = on; }
     bool sleeps() const { return sleep_; }
+    // [ui thread, before audio runs] Whether voices whose routing allows it
+    // run their modules in turn (on by default); off, every voice runs all
+    // its modules sample by sample. The output is the same either way.
+    void setModulesInTurn(bool on) { inTurn_ = on; }
 
     // [audio thread] Control step of one voice of part, after the part's
     // values were smoothed.
     void controlBlock(Voice& voice, const Part& part);
-    // [audio thread] Renders one sub-block of the voice into part's buffer
-    // (only the frames of its rate when the part divides the sample rate).
-    // Answers whether the voice sounded (it was not asleep).
-    bool render(Voice& voice, Part& part);
+    // Voices of one part that run their modules in turn are rendered side by
+    // side, this many at a time: their per-sample chains do not depend on
+    // each other, so the processor works on several at once instead of
+    // waiting on one voice's feedback paths.
+    static constexpr int kLanes = 4;
+
+    // [audio thread] Renders one sub-block of the part's voices (given in
+    // slot order) into its buffer (only the frames of its rate when the part
+    // divides the sample rate). Each voice adds into a frame after the voices
+    // before it. Answers whether any voice sounded (was not asleep).
+    bool render(std::span<Voice* const> voices, Part& part);
+    bool render(Voice& voice, Part& part) {
+        Voice* const one[] = {&voice};
+        return render(one, part);
+    }
 
     // [audio thread] A silent voice sounds again (Voice::wake). If it slept,
     // its processors first take the control step it left out at the last
@@ -73,6 +90,10 @@ class VoiceProcessor {
     // giving at most kRestFactor, which cannot grow before the voice starts
     // again.
     static bool volumeAtRest(const VoiceControl& control, const Part& part);
+
+    // Whether the voice's routing of its last control step lets it run its
+    // modules in turn (see runsInTurn below).
+    static bool runsInTurn(const Voice& voice, const Part& part);
 
   private:
     // What the shaper and the amplifier read per sample, fixed for one
@@ -110,6 +131,20 @@ class VoiceProcessor {
     static void updateWaveDelay(Voice& voice, const Part& part);
 
     // ---- Per-sample steps, in their order ----
+    // Whether each module may run over the whole sub-block before the next
+    // one starts, with the same result as all of them sample by sample: no
+    // module reads a cell that a module after it (or the amplifier's
+    // write-back) sets, and no two modules share per-sample state outside
+    // the bus (oscillator 1's sync; white and pink noise run as one step).
+    static bool runsInTurn(const Voice& voice, ModuleMask mask, const AmplifierSetup& amp);
+    // The modules one after the other, each over the frames of the
+    // sub-block and over the Lanes voices, on one bus per frame and voice.
+    template <int Lanes>
+    void renderInTurn(Voice* const* voices, Part& part, ModuleMask mask, const AmplifierSetup& amp);
+    void renderWaiting(Voice* const* voices, int count, Part& part, ModuleMask mask,
+                       const AmplifierSetup& amp);
+    // Meters and the silence check of a rendered voice.
+    static void finishVoice(Voice& voice, Part& part, float meterPeak);
     // amplifier: the voice's amplifier state, held outside the voice for the
     // sub-block.
     void renderSample(Voice& voice, ModuleMask mask, const AmplifierSetup& amp,
@@ -172,6 +207,7 @@ class VoiceProcessor {
     std::atomic<DcBlocker> dc_{kConstructionDcBlocker};
     std::atomic<double> tickIncrement_;
     bool sleep_ = true;
+    bool inTurn_ = true;
 };
 
 }  // namespace orlo

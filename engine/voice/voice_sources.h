@@ -68,6 +68,12 @@ class VoiceSources {
     // outputs. The pink noise cell is still written: "Random" LFOs read it.
     void Skip(VoiceBus& bus, ModuleMask mask, int n);
 
+    // Routing of the current sub-block: whether oscillator 1 restarts
+    // oscillator 2 or 3 at its wraps, and the cell each of them reads as "FM in".
+    bool syncsOthers() const { return sync2_ || sync3_; }
+    SourceSlot fmInput2() const { return fm2_; }
+    SourceSlot fmInput3() const { return fm3_; }
+
     const WavetableOscillator& oscillator(int k) const { return osc_[k]; }
     const SubOscillator& sub() const { return sub_; }
     const SpectrumOscillator& spectrum() const { return spectrum_; }

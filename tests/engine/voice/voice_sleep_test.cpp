@@ -16,69 +16,19 @@
 #include <vector>
 
 #include "engine/engine_fixture.h"
+#include "engine/voice/voice_test_program.h"
 
 namespace orlo {
 namespace {
 
+using test::levelEnvelopeProgram;
 using test::makeEngine;
 using test::setParam;
+using test::Setting;
+using test::source;
 
 constexpr float kAgreement = 1e-5f;  // -100 dB
 constexpr int kBlocks = 900;
-
-struct Setting {
-    ParamId id;
-    float stored;
-};
-
-float source(SourceSlot s) {
-    return static_cast<float>(static_cast<int>(s));
-}
-
-// Oscillator 1 through the mixer and filter 1 to the amplifier, envelope 1
-// on the volume (slot 1, as a new program has it) with a short release; the
-// other modules set to pass a signal when a case routes them in.
-std::vector<Setting> levelEnvelopeProgram() {
-    using P = ParamId;
-    return {{P::MixerSource1, source(SourceSlot::Osc1)},
-            {P::Filter1Input, source(SourceSlot::Mixer)},
-            {P::AmpInputA, source(SourceSlot::Filter1)},
-            {P::Osc1Semitone, 60},
-            {P::Osc2Semitone, 60},
-            {P::Osc3Semitone, 60},
-            {P::SpectrumSemitone, 60},
-            {P::SpectrumAmount, 127},
-            {P::MixerLevel1, 110},
-            {P::MixerLevel2, 90},
-            {P::MixerLevel3, 90},
-            {P::MixerLevel4, 90},
-            {P::MixerLevel5, 90},
-            {P::Filter1Type, 4},
-            {P::Filter1Cutoff, 90},
-            {P::Filter1Reso, 60},
-            {P::Filter1Drive, 32},
-            {P::Filter2Type, 1},
-            {P::Filter2Cutoff, 100},
-            {P::Filter2Drive, 32},
-            {P::ShaperLevel, 64},
-            {P::WaveDelayLevel, 100},
-            {P::WaveDelayCutoff, 110},
-            {P::WaveDelayTrack, 1},
-            {P::WaveDelaySemitone, 48},
-            {P::Formant1Freq, 50},
-            {P::Formant1Level, 100},
-            {P::Formant2Freq, 70},
-            {P::Formant2Level, 100},
-            {P::FormantDepth, 127},
-            {P::Volume, 100},
-            {modSourceId(1), 5},  // EG 1
-            {modDestId(1), 22},   // Volume
-            {modAmountId(1), 127},
-            {P::Eg1Attack, 10},
-            {P::Eg1Decay, 60},
-            {P::Eg1Sustain, 90},
-            {P::Eg1Release, 20}};
-}
 
 struct SleepCase {
     std::string name;

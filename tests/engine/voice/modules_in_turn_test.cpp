@@ -1,0 +1,186 @@
+// Voices whose routing allows it run each module over the whole sub-block
+// before the next, several voices side by side. Each case plays the same
+// script through two engines, one running modules in turn and one running
+// every voice sample by sample, and requires identical output, sample for
+// sample; the table names whether the routing lets the voices run in turn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/engine_fixture.h"
+#include "engine/voice/voice_test_program.h"
+
+namespace orlo {
+namespace {
+
+using test::levelEnvelopeProgram;
+using test::makeEngine;
+using test::setParam;
+using test::Setting;
+using test::source;
+
+constexpr int kBlocks = 120;
+
+// The level-envelope program with oscillator 2 in the mixer, its "FM in"
+// left "(open)" as a new program has it (here with an FM index), and LFO 1
+// on the pitch.
+std::vector<Setting> baseProgram() {
+    using P = ParamId;
+    std::vector<Setting> program = levelEnvelopeProgram();
+    program.insert(program.end(), {{P::MixerSource2, source(SourceSlot::Osc2)},
+                                   {P::Osc2Semitone, 67},
+                                   {P::Osc2FmIndex, 90},
+                                   {P::Filter1Type, 0},
+                                   {P::Filter1Reso, 70},
+                                   {P::Filter2Type, 3},
+                                   {modSourceId(2), 9},  // LFO 1
+                                   {modDestId(2), 0},    // Pitch
+                                   {modAmountId(2), 90},
+                                   {P::Lfo1Rate, 100}});
+    return program;
+}
+
+struct TurnCase {
+    std::string name;
+    std::vector<Setting> extra;  // on top of the base program
+    int sampleDivide;            // part 0's "Sample": 0 full rate, 1 half, 2 quarter
+    bool inTurn;                 // the routing lets the voices run their modules in turn
+};
+
+std::ostream& operator<<(std::ostream& os, const TurnCase& c) {
+    return os << c.name;
+}
+
+struct Rendering {
+    std::vector<float> out;
+    int voicesInTurn = 0;  // sounding voices x sub-blocks whose routing runs in turn
+};
+
+// Part 0 (seven voices: a group of four side by side, then three) plays a
+// chord, part 1 (two voices) a bass line; the chord is released and a second
+// one steals voices while the first ones still ring.
+Rendering play(const TurnCase& c, bool inTurn) {
+    auto engine = makeEngine();
+    engine->setModulesInTurn(inTurn);
+    test::setVoiceLayout(*engine, {7, 2});
+    std::array<std::uint8_t, 128> bands{};
+    std::fill_n(bands.begin(), 12, std::uint8_t{100});
+    for (int part : {0, 1}) {
+        for (int set = 0; set < 2; ++set) engine->applySpectrum(part, set, bands);
+        for (const Setting& s : baseProgram()) setParam(*engine, part, s.id, s.stored);
+        for (const Setting& s : c.extra) setParam(*engine, part, s.id, s.stored);
+    }
+    setParam(*engine, 0, ParamId::SampleDivide, static_cast<float>(c.sampleDivide));
+    Rendering run;
+    std::vector<float> block(SynthEngine::kBlockSamples);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == 0) {
+            for (int key : {48, 52, 55, 60, 64, 67, 72}) engine->noteOn(0, key, 100);
+            engine->noteOn(1, 36, 90);
+        }
+        if (b == 50) {
+            for (int key : {48, 52, 55, 60, 64, 67, 72}) engine->noteOff(0, key, 64);
+            engine->noteOff(1, 36, 64);
+            engine->noteOn(1, 43, 90);
+        }
+        if (b == 60) {
+            for (int key : {50, 57, 62, 69}) engine->noteOn(0, key, 110);
+        }
+        engine->controlBlock();
+        engine->renderBlock(block.data());
+        run.out.insert(run.out.end(), block.begin(), block.end());
+        for (int s = 0; s < engine->voiceCount(); ++s) {
+            const Voice& v = engine->voice(s);
+            if (v.owner < 0 || v.control.silent) continue;
+            run.voicesInTurn += VoiceProcessor::runsInTurn(v, engine->part(v.owner));
+        }
+    }
+    return run;
+}
+
+class ModulesInTurnTest : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(ModulesInTurnTest, RendersExactlyWhatSampleBySampleRenders) {
+    const TurnCase& c = GetParam();
+    const Rendering inTurn = play(c, true);
+    const Rendering sampleBySample = play(c, false);
+    ASSERT_EQ(inTurn.out.size(), sampleBySample.out.size());
+    for (size_t i = 0; i < inTurn.out.size(); ++i) {
+        ASSERT_EQ(inTurn.out[i], sampleBySample.out[i]) << "at frame " << i / 2;
+    }
+    EXPECT_GT(*std::max_element(inTurn.out.begin(), inTurn.out.end()), 1e-2f);
+    if (c.inTurn) {
+        EXPECT_GT(inTurn.voicesInTurn, 9 * kBlocks / 2);
+    } else {
+        EXPECT_EQ(inTurn.voicesInTurn, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routings, ModulesInTurnTest,
+    ::testing::Values(TurnCase{"new_program_routing", {}, 0, true},
+                      TurnCase{"half_rate", {}, 1, true}, TurnCase{"quarter_rate", {}, 2, true},
+                      // Every module in one chain, each reading one before it.
+                      TurnCase{"every_module",
+                               {{ParamId::MixerSource3, source(SourceSlot::Osc3)},
+                                {ParamId::MixerSource4, source(SourceSlot::SubOscillator)},
+                                {ParamId::MixerSource5, source(SourceSlot::SpectrumOscillator)},
+                                {ParamId::RingInputA, source(SourceSlot::WhiteNoise)},
+                                {ParamId::RingInputB, source(SourceSlot::Osc1)},
+                                {ParamId::Osc3FmSource, source(SourceSlot::Osc1)},
+                                {ParamId::Osc3FmIndex, 60},
+                                {ParamId::Osc1WaveModOn, 1},
+                                {ParamId::Osc1WaveMod, 90},
+                                {ParamId::WaveDelayInput1, source(SourceSlot::Mixer)},
+                                {ParamId::WaveDelayInput2, source(SourceSlot::WaveDelay)},
+                                {ParamId::ShaperInput, source(SourceSlot::WaveDelay)},
+                                {ParamId::Filter1Input, source(SourceSlot::Shaper)},
+                                {ParamId::Filter2Input, source(SourceSlot::Filter1)},
+                                {ParamId::FormantInput, source(SourceSlot::Filter2)},
+                                {ParamId::AmpInputA, source(SourceSlot::FormantFilter)},
+                                {ParamId::AmpInputB, source(SourceSlot::RingModulator)},
+                                {ParamId::Crossfade, 40},
+                                {ParamId::Overdrive, 40},
+                                {ParamId::Lfo2Wave, 6}},  // Random: pink noise runs
+                               0,
+                               true},
+                      // The wave delay reads the shaper, which comes after it (the heaviest
+                      // program's chain): one sample of delay.
+                      TurnCase{"wave_delay_reads_the_shaper",
+                               {{ParamId::ShaperInput, source(SourceSlot::Mixer)},
+                                {ParamId::WaveDelayInput1, source(SourceSlot::Shaper)},
+                                {ParamId::Filter1Input, source(SourceSlot::WaveDelay)}},
+                               0,
+                               false},
+                      // Filter 1 reads filter 2, which comes after it: a feedback patch.
+                      TurnCase{"feedback_from_a_later_module",
+                               {{ParamId::Filter2Input, source(SourceSlot::Mixer)},
+                                {ParamId::Filter1Input, source(SourceSlot::Filter2)}},
+                               0,
+                               false},
+                      // Oscillator 1 restarts oscillator 2 at its wraps.
+                      TurnCase{"hard_sync", {{ParamId::Osc2Sync, 1}}, 0, false},
+                      // The amplifier writes its input A back into "(open)", which
+                      // oscillator 2 reads for FM before the noise sets it.
+                      TurnCase{"amplifier_writes_the_open_cell",
+                               {{ParamId::AmpInputA, source(SourceSlot::Open)},
+                                {ParamId::AmpInputB, source(SourceSlot::Filter1)},
+                                {ParamId::Crossfade, 100}},
+                               0,
+                               false},
+                      // Oscillator 3 frequency-modulated by pink noise, which comes later.
+                      TurnCase{"fm_from_pink_noise",
+                               {{ParamId::MixerSource3, source(SourceSlot::Osc3)},
+                                {ParamId::Osc3FmSource, source(SourceSlot::PinkNoise)},
+                                {ParamId::Osc3FmIndex, 100}},
+                               0,
+                               false}),
+    [](const ::testing::TestParamInfo<TurnCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace orlo

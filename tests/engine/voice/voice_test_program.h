@@ -1,0 +1,65 @@
+// A program for the voice tests that compare two ways of rendering: oscillator
+// 1 through the mixer and filter 1 to the amplifier, envelope 1 on the volume
+// (slot 1, as a new program has it) with a short release, and the other
+// modules set to pass a signal when a test routes them in.
+#pragma once
+
+#include <vector>
+
+#include "engine/dsp/voice_bus.h"
+#include "params/param_id.h"
+
+namespace orlo::test {
+
+struct Setting {
+    ParamId id;
+    float stored;
+};
+
+inline float source(SourceSlot s) {
+    return static_cast<float>(static_cast<int>(s));
+}
+
+inline std::vector<Setting> levelEnvelopeProgram() {
+    using P = ParamId;
+    return {{P::MixerSource1, source(SourceSlot::Osc1)},
+            {P::Filter1Input, source(SourceSlot::Mixer)},
+            {P::AmpInputA, source(SourceSlot::Filter1)},
+            {P::Osc1Semitone, 60},
+            {P::Osc2Semitone, 60},
+            {P::Osc3Semitone, 60},
+            {P::SpectrumSemitone, 60},
+            {P::SpectrumAmount, 127},
+            {P::MixerLevel1, 110},
+            {P::MixerLevel2, 90},
+            {P::MixerLevel3, 90},
+            {P::MixerLevel4, 90},
+            {P::MixerLevel5, 90},
+            {P::Filter1Type, 4},
+            {P::Filter1Cutoff, 90},
+            {P::Filter1Reso, 60},
+            {P::Filter1Drive, 32},
+            {P::Filter2Type, 1},
+            {P::Filter2Cutoff, 100},
+            {P::Filter2Drive, 32},
+            {P::ShaperLevel, 64},
+            {P::WaveDelayLevel, 100},
+            {P::WaveDelayCutoff, 110},
+            {P::WaveDelayTrack, 1},
+            {P::WaveDelaySemitone, 48},
+            {P::Formant1Freq, 50},
+            {P::Formant1Level, 100},
+            {P::Formant2Freq, 70},
+            {P::Formant2Level, 100},
+            {P::FormantDepth, 127},
+            {P::Volume, 100},
+            {modSourceId(1), 5},  // EG 1
+            {modDestId(1), 22},   // Volume
+            {modAmountId(1), 127},
+            {P::Eg1Attack, 10},
+            {P::Eg1Decay, 60},
+            {P::Eg1Sustain, 90},
+            {P::Eg1Release, 20}};
+}
+
+}  // namespace orlo::test
