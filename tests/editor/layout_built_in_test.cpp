@@ -13,10 +13,12 @@
 #include <tuple>
 #include <vector>
 
+#include "editor/bitmap_font.h"
 #include "editor/built_in_layout.h"
 #include "editor/layout_reader.h"
 #include "editor/layout_writer.h"
 #include "editor/skin.h"
+#include "editor/skin_ids.h"
 #include "params/param_definitions.h"
 
 namespace orlo::test {
@@ -79,11 +81,11 @@ const KindCount kKindCounts[] = {
     {{0, 0}, "BTN0", 1},
     // Synthesis page.
     {{1, 0}, "RECT", 17},
-    {{1, 0}, "KNOB", 49},
+    {{1, 0}, "KNOB", 13},
+    {{1, 0}, "SKNB", 44},
     {{1, 0}, "SPIN", 35},
     {{1, 0}, "SLC2", 28},
     {{1, 0}, "SLCT", 16},
-    {{1, 0}, "SLDR", 8},
     {{1, 0}, "ADSR", 4},
     {{1, 0}, "WEDT", 1},
     {{1, 0}, "WBTN", 2},
@@ -445,16 +447,17 @@ struct PictureSize {
 };
 
 const PictureSize kSizes[] = {
-    {"KNOB", 1543, 128, 0, 0}, {"SLDR", 1563, 1, 0, 0}, {"SPIN", 677, 1, 0, 0},
-    {"MWHL", 1568, 64, 0, 0},  {"BTTN", 634, 1, 0, 0},  {"BTN4", 1696, 1, 0, 0},
-    {"BTN0", 1616, 1, 0, 0},   {"SBTN", 1628, 1, 0, 0}, {"CBTN", 1630, 1, 0, 0},
-    {"PBTN", 980, 1, 0, 0},    {"MBTN", 697, 1, 0, 0},  {"WBTN", 1036, 1, 0, 0},
-    {"SLCT", 673, 1, 0, 0},    {"SLC2", 675, 1, 0, 0},  {"SLC3", 984, 1, 0, 0},
-    {"EDIT", 677, 1, 0, 0},    {"EDTB", 984, 1, 0, 0},  {"IFLD", 1606, 1, 0, 0},
-    {"ADSR", 632, 1, 0, 0},    {"WEDT", 707, 1, 0, 0},  {"LMTR", 1569, 26, 0, 0},
-    {"SOSQ", 1026, 1, 0, 0},   {"STSQ", 1025, 1, 0, 0}, {"SCTR", 1023, 1, 0, 0},
-    {"KEYB", 0, 1, 747, 120},  {"SGBT", 0, 1, 18, 18},  {"BTN6", 1618, 1, 0, 0},
-    {"BTN7", 1620, 1, 0, 0},   {"BTN8", 1622, 1, 0, 0}, {"BIFL", 1626, 1, 0, 0},
+    {"KNOB", 1543, 128, 0, 0}, {"SKNB", 1649, 128, 0, 0}, {"SLDR", 1563, 1, 0, 0},
+    {"SPIN", 677, 1, 0, 0},    {"MWHL", 1568, 64, 0, 0},  {"BTTN", 634, 1, 0, 0},
+    {"BTN4", 1696, 1, 0, 0},   {"BTN0", 1616, 1, 0, 0},   {"SBTN", 1628, 1, 0, 0},
+    {"CBTN", 1630, 1, 0, 0},   {"PBTN", 980, 1, 0, 0},    {"MBTN", 697, 1, 0, 0},
+    {"WBTN", 1036, 1, 0, 0},   {"SLCT", 673, 1, 0, 0},    {"SLC2", 675, 1, 0, 0},
+    {"SLC3", 984, 1, 0, 0},    {"EDIT", 677, 1, 0, 0},    {"EDTB", 984, 1, 0, 0},
+    {"IFLD", 1606, 1, 0, 0},   {"ADSR", 632, 1, 0, 0},    {"WEDT", 707, 1, 0, 0},
+    {"LMTR", 1569, 26, 0, 0},  {"SOSQ", 1026, 1, 0, 0},   {"STSQ", 1025, 1, 0, 0},
+    {"SCTR", 1023, 1, 0, 0},   {"KEYB", 0, 1, 747, 120},  {"SGBT", 0, 1, 18, 18},
+    {"BTN6", 1618, 1, 0, 0},   {"BTN7", 1620, 1, 0, 0},   {"BTN8", 1622, 1, 0, 0},
+    {"BIFL", 1626, 1, 0, 0},
 };
 
 TEST(BuiltInLayout, WidgetsHaveTheirPictureSizesInsideTheWindow) {
@@ -507,7 +510,8 @@ TEST(BuiltInLayout, LayersPagesAndDialogOffsets) {
 
 // The space a widget takes: its rectangle and the label some kinds draw below.
 Rect footprint(const LayoutRecord& r, int labelHeight) {
-    static const std::set<std::string> labelled = {"KNOB", "SLDR", "SPIN", "WBTN", "EDIT", "EDTB"};
+    static const std::set<std::string> labelled = {"KNOB", "SKNB", "SLDR", "SSLD",
+                                                   "SPIN", "WBTN", "EDIT", "EDTB"};
     static const std::set<std::string> labelledWhenNamed = {"BTTN", "SLC2", "SLC3"};
     Rect f = r.rect;
     bool named = false;
@@ -565,12 +569,16 @@ TEST(BuiltInLayout, ControlsOfAPageOrDialogNeverOverlap) {
     }
 }
 
-TEST(BuiltInLayout, PagesKeepClearOfTheSideStripsTheTopBarAndThe8DPads) {
+TEST(BuiltInLayout, PagesKeepClearOfTheSideStripsTheTopBarTheBottomBarAndThe8DPads) {
     // The panic button's place is fixed in the top bar; the controls every
     // page shares sit beside it. The sequencer views are wider than the space
     // between the strips, and the song view's place reaches into the top bar.
-    // (The synthesis page's lowest frames reach into the bottom bar: its
-    // controls need more room than lies between the two bars.)
+    // The performance page has a keyboard panel of its own instead of the
+    // bottom bar.
+    Skin skin;
+    const int labelHeight = skin.fontStrip().height() / 4;
+    const int bottomBar = 720 - skin.picture(skin_id::kBottomBar).height();
+    ASSERT_EQ(bottomBar, 686);
     const std::set<std::string> topBar = {"BTN0", "IFLD", "PBTN", "SLC3", "SGBT",
                                           "BTN6", "BTN7", "BTN8", "BIFL"};
     const Rect pads{164, 55, 164 + 671, 55 + 441};
@@ -586,8 +594,108 @@ TEST(BuiltInLayout, PagesKeepClearOfTheSideStripsTheTopBarAndThe8DPads) {
         }
         if (r.page == 0) {
             EXPECT_FALSE(overlaps(r.rect, pads));
+        } else {
+            EXPECT_LE(footprint(r, labelHeight).bottom, bottomBar);
         }
     }
+}
+
+// ---- Names below the controls --------------------------------------------------------
+
+// Where a control draws its name: the box it clears first and the text with
+// its shadow one pixel to the right, and how wide the text may be before the
+// control cuts it (0: never cut). Controls that draw no name answer an empty
+// box.
+struct NameArea {
+    Rect box;
+    Rect text;
+    int limit = 0;
+    int width = 0;  // of the text, without the shadow
+    std::string name;
+};
+
+NameArea nameArea(const LayoutRecord& r, const BitmapFont& font, int lineHeight) {
+    std::string name;
+    if (r.type == 0 || r.type == 1 || r.type == 2 || r.type == 9) {
+        const ParamDef* def =
+            ParamDefinitions::instance().find(static_cast<ValueSpace>(r.type), r.index);
+        name = def && def->name ? def->name : "undef";
+    }
+    const bool shown = !name.empty() && name != "n/a" && name != "undef";
+    NameArea area;
+    int overhang = -1;  // of the box beyond each side of the control
+    if (r.code == "KNOB" || r.code == "SKNB" || r.code == "SLDR" || r.code == "SSLD" ||
+        r.code == "SPIN") {
+        overhang = 10;
+    } else if ((r.code == "SLC2" || r.code == "SLC3") && shown) {
+        overhang = 10;
+    } else if (r.code == "WBTN") {
+        overhang = 2;
+        name = r.index == 0 ? "A" : "B";
+    }
+    area.name = name;
+    area.width = (font.measure(name) + 3) / 4;
+    const int centre = (r.rect.left + r.rect.right) / 2;
+    if (overhang >= 0) {
+        area.box = {r.rect.left - overhang, r.rect.bottom, r.rect.right + overhang,
+                    r.rect.bottom + lineHeight};
+        area.limit = area.box.width();
+        const int drawn = std::min(area.width, area.limit) + 1;
+        area.text = {centre - drawn / 2, area.box.top, centre - drawn / 2 + drawn, area.box.bottom};
+    } else if (r.code == "BTTN" && shown) {
+        // A button's name rises into its picture and is never cut.
+        area.box = {r.rect.left, r.rect.bottom, r.rect.right, r.rect.bottom + lineHeight};
+        const int drawn = area.width + 1;
+        area.text = {centre - drawn / 2, r.rect.bottom - 6, centre - drawn / 2 + drawn,
+                     area.box.bottom};
+    }
+    return area;
+}
+
+TEST(BuiltInLayout, SynthesisPageNamesAreWholeAndClearOfOtherControls) {
+    // A control clears its name's box before it draws the name, so that box
+    // must reach neither another control's picture nor its name, and no name
+    // may run into another control's picture or name.
+    Skin skin;
+    BitmapFont font;
+    ASSERT_TRUE(font.setSlot(0, &skin.fontStrip(), skin.fontAdvances()));
+    font.setSpacing(2);  // as the controls draw their names
+    const int lineHeight = font.glyphHeight();
+    std::vector<LayoutRecord> frames, controls;
+    for (const LayoutRecord& r : records()) {
+        if (r.page != 1 || r.dialog != 0) continue;
+        (r.code == "RECT" ? frames : controls).push_back(r);
+    }
+    std::vector<NameArea> areas;
+    for (const LayoutRecord& r : controls) areas.push_back(nameArea(r, font, lineHeight));
+    int named = 0;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const LayoutRecord& r = controls[i];
+        const NameArea& area = areas[i];
+        if (area.box.empty()) continue;
+        ++named;
+        SCOPED_TRACE(describe(r) + " named " + area.name);
+        if (area.limit > 0) {
+            EXPECT_LE(area.width, area.limit);
+        }
+        // Inside its frame, clear of the frame's title strip and left edge.
+        const Rect whole = unite(area.box, area.text);
+        for (const LayoutRecord& f : frames) {
+            if (!overlaps(r.rect, f.rect)) continue;
+            const Rect inner{f.rect.left + 7, f.rect.top + 21, f.rect.right, f.rect.bottom};
+            EXPECT_TRUE(inside(whole, inner)) << "frame " << f.label;
+        }
+        for (std::size_t j = 0; j < controls.size(); ++j) {
+            if (j == i) continue;
+            const LayoutRecord& other = controls[j];
+            for (const Rect& mine : {area.box, area.text}) {
+                EXPECT_FALSE(overlaps(mine, other.rect)) << "over " << describe(other);
+                EXPECT_FALSE(overlaps(mine, areas[j].text))
+                    << "over the name " << areas[j].name << " of " << describe(other);
+            }
+        }
+    }
+    EXPECT_GE(named, 130);
 }
 
 }  // namespace

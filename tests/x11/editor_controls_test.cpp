@@ -4,6 +4,7 @@
 // judge.
 #include <gtest/gtest.h>
 
+#include "tests/x11/layout_places.h"
 #include "tests/x11/open_editor.h"
 #include "tests/x11/x11_test.h"
 
@@ -19,12 +20,14 @@ using EditorControlsTest = X11Test;
 // Synthesis page (F2): filter 1's cutoff knob and oscillator 1's waveform
 // selector. Keyboard page (F1): the 8D pads' diamond.
 constexpr int kCutoff = 16;
-constexpr int kKnobX = 172;
-constexpr int kKnobY = 310;
+const Rect kKnob = placeInLayout(1, kCutoff);
+const int kKnobX = (kKnob.left + kKnob.right) / 2;
+const int kKnobY = (kKnob.top + kKnob.bottom) / 2;
 constexpr int kWaveform = 155;
-constexpr int kSelectorX = 84;
-constexpr int kSelectorY = 85;
-constexpr int kSelectorBottom = 91;
+const Rect kSelector = placeInLayout(1, kWaveform);
+const int kSelectorX = (kSelector.left + kSelector.right) / 2;
+const int kSelectorY = (kSelector.top + kSelector.bottom) / 2;
+const int kSelectorBottom = kSelector.bottom;
 constexpr int kPadCentreX = 499;
 constexpr int kPadCentreY = 275;
 constexpr int kPadTop = 56;
@@ -84,7 +87,9 @@ TEST_F(EditorControlsTest, ASelectorOpensItsListBelowItselfAndARowSetsItsValue) 
     editor.idleFor(40);
     const RgbImage open = editor.picture();
     // The list lies below the field, starting at its left edge.
-    EXPECT_GT(differingPixelsIn(closed, open, 54, kSelectorBottom, 160, kSelectorBottom + 60), 500);
+    EXPECT_GT(differingPixelsIn(closed, open, kSelector.left, kSelectorBottom, kSelector.left + 106,
+                                kSelectorBottom + 60),
+              500);
     EXPECT_EQ(differingPixelsIn(closed, open, 0, 0, 1000, kSelectorY - 20), 0);
     editor.key("Down");
     editor.key("Return");

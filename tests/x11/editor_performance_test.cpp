@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/tools/tool_test_files.h"
+#include "tests/x11/layout_places.h"
 #include "tests/x11/x11_test.h"
 #include "tools/editor_host/host_window.h"
 #include "tools/render/plugin_host.h"
@@ -28,12 +29,12 @@ constexpr double kRate = 44100.0;
 // The keyboard of page 0 and the editors of page 1 in the built-in layout.
 constexpr int kKeyboardLeft = 207;
 constexpr int kKeyboardTop = 578;
-constexpr int kEnvelopeLeft = 682;  // envelope 1: parameters 186..189
-constexpr int kEnvelopeTop = 80;
-constexpr int kEnvelopeAttack = 186;
-constexpr int kSpectrumLeft = 151;
-constexpr int kSpectrumTop = 80;
+constexpr int kEnvelopeAttack = 186;  // envelope 1: parameters 186..189
+const int kEnvelopeLeft = placeInLayout(1, kEnvelopeAttack).left;
+const int kEnvelopeTop = placeInLayout(1, kEnvelopeAttack).top;
 constexpr int kSpectrumA = 768;
+const int kSpectrumLeft = placeInLayout(1, kSpectrumA).left;
+const int kSpectrumTop = placeInLayout(1, kSpectrumA).top;
 
 // A played note's frequency in hertz; the C of the keyboard's octave 0..4
 // lies 5 pixels into it, below the black keys.

@@ -1,6 +1,8 @@
 // Page 1, the synthesis page: one labelled frame per module of the voice and
-// the part effects, placed so that the frames tile the page between the left
-// strip and the page tabs, with the top bar's part controls above them.
+// the part effects, tiling the page between the left strip and the page tabs,
+// the top bar and the bottom bar, with the top bar's part controls above them.
+// Controls side by side keep as far apart as their names need (Box::nameRow)
+// and the frames keep the names inside themselves (FrameMargin::ClearNames).
 #include <stdexcept>
 #include <string>
 
@@ -11,8 +13,15 @@ namespace {
 
 using P = ParamId;
 
+// Where the page's frames go: between the left strip and the page tabs, the
+// top bar and the bottom bar.
+constexpr int kPageLeft = 45, kPageTop = 58, kPageRight = 955, kPageBottom = 686;
+
 Box knob(P id, const std::string& label) {
     return Box::widget("KNOB", program(id), label);
+}
+Box smallKnob(P id, const std::string& label) {
+    return Box::widget("SKNB", program(id), label);
 }
 Box spin(P id, const std::string& label) {
     return Box::widget("SPIN", program(id), label);
@@ -26,35 +35,36 @@ Box list(P id, const std::string& label) {  // selector with the name below
 Box field(P id, const std::string& label) {  // wide selector, no name
     return Box::widget("SLCT", program(id), label);
 }
-Box slider(P id, const std::string& label) {
-    return Box::widget("SLDR", program(id), label);
-}
 Box meter(GlobalSetting g, const std::string& label) {
     return Box::widget("LMTR", global(g), label);
 }
 Box row(std::vector<Box> boxes) {
-    return Box::row(std::move(boxes));
+    return Box::nameRow(std::move(boxes));
 }
-Box column(std::vector<Box> boxes) {
-    return Box::column(std::move(boxes));
+Box column(std::vector<Box> boxes, int gap = kGap) {
+    return Box::column(std::move(boxes), gap);
+}
+Box frame(const std::string& title, Box content) {
+    return Box::frame(title, std::move(content), FrameMargin::ClearNames);
 }
 
 Box oscillator1() {
-    return Box::frame(
+    return frame(
         "OSC 1",
         column({field(P::Osc1Wave, "Osc 1 waveform"),
-                row({knob(P::Osc1WaveMod, "Osc 1 WM"),
+                row({smallKnob(P::Osc1WaveMod, "Osc 1 WM"),
                      column({spin(P::BaseSemitone, "Semitone"), spin(P::BaseFine, "Fine")})}),
                 row({button(P::Osc1Track, "Osc 1 track"), button(P::Osc1RatioMode, "Osc 1 FM"),
-                     button(P::Osc1WaveModOn, "Osc 1 WM on")}),
-                button(P::Osc1PhaseReset, "Osc 1 phase")}));
+                     button(P::Osc1WaveModOn, "Osc 1 WM on"),
+                     button(P::Osc1PhaseReset, "Osc 1 phase")})}));
 }
 
 Box oscillator2() {
-    return Box::frame(
+    return frame(
         "OSC 2",
         column({field(P::Osc2Wave, "Osc 2 waveform"),
-                row({knob(P::Osc2WaveMod, "Osc 2 WM"), knob(P::Osc2FmIndex, "Osc 2 FM index")}),
+                row({smallKnob(P::Osc2WaveMod, "Osc 2 WM"),
+                     smallKnob(P::Osc2FmIndex, "Osc 2 FM index")}),
                 row({spin(P::Osc2Semitone, "Osc 2 semitone"), spin(P::Osc2Tune, "Osc 2 tune")}),
                 list(P::Osc2FmSource, "Osc 2 FM in"),
                 row({button(P::Osc2Track, "Osc 2 track"), button(P::Osc2WaveModOn, "Osc 2 WM on"),
@@ -62,40 +72,42 @@ Box oscillator2() {
 }
 
 Box oscillator3() {
-    return Box::frame(
+    return frame(
         "OSC 3",
         column({field(P::Osc3Wave, "Osc 3 waveform"),
-                row({knob(P::Osc3FmIndex, "Osc 3 FM index"), list(P::Osc3FmSource, "Osc 3 FM in")}),
-                row({spin(P::Osc3Semitone, "Osc 3 semitone"), spin(P::Osc3Tune, "Osc 3 tune")}),
-                row({button(P::Osc3Track, "Osc 3 track"), button(P::Osc3Sync, "Osc 3 sync")})}));
+                row({smallKnob(P::Osc3FmIndex, "Osc 3 FM index"),
+                     column({spin(P::Osc3Semitone, "Osc 3 semitone"),
+                             spin(P::Osc3Tune, "Osc 3 tune")})}),
+                row({list(P::Osc3FmSource, "Osc 3 FM in"), button(P::Osc3Track, "Osc 3 track"),
+                     button(P::Osc3Sync, "Osc 3 sync")})}));
 }
 
 Box shaper() {
-    return Box::frame("SHAPER", column({field(P::ShaperShape, "Shaper curve"),
-                                        row({knob(P::ShaperLevel, "Shaper level"),
-                                             list(P::ShaperInput, "Shaper input")})}));
+    return frame("SHAPER", column({field(P::ShaperShape, "Shaper curve"),
+                                   row({smallKnob(P::ShaperLevel, "Shaper level"),
+                                        list(P::ShaperInput, "Shaper input")})}));
 }
 
 Box ringModulator() {
-    return Box::frame(
-        "RINGMOD", row({list(P::RingInputA, "Ring input A"), list(P::RingInputB, "Ring input B")}));
+    return frame("RINGMOD",
+                 row({list(P::RingInputA, "Ring input A"), list(P::RingInputB, "Ring input B")}));
 }
 
 Box spectrumOscillator() {
-    // The spectrum editor sits flush on its controls' row.
-    return Box::frame("SPECTRUM OSC",
-                      Box::column({Box::widget("WEDT", program(P::Spectrum1First), "Spectrum"),
-                                   row({knob(P::SpectrumMorph, "Spectrum morph"),
-                                        knob(P::SpectrumAmount, "Spectrum"),
-                                        knob(P::SpectrumDetune, "Spectrum detune"),
-                                        column({spin(P::SpectrumSemitone, "Spectrum semitone"),
-                                                spin(P::SpectrumRaster, "Spectrum raster")}),
-                                        column({field(P::SpectrumMode, "Spectrum mode"),
-                                                row({button(P::SpectrumTrack, "Spectrum track"),
-                                                     button(P::SpectrumFix, "Spectrum fix")})}),
-                                        Box::widget("WBTN", Binding{52, 0, 0}, "Spectrum A"),
-                                        Box::widget("WBTN", Binding{52, 1, 0}, "Spectrum B")})},
-                                  0));
+    // The spectrum editor sits flush on its controls' row, which spreads
+    // across the editor's width.
+    const Box editor = Box::widget("WEDT", program(P::Spectrum1First), "Spectrum");
+    const Box controls = row(
+        {column({field(P::SpectrumMode, "Spectrum mode"),
+                 row({button(P::SpectrumTrack, "Spectrum track"),
+                      button(P::SpectrumFix, "Spectrum fix")})}),
+         smallKnob(P::SpectrumMorph, "Spectrum morph"), smallKnob(P::SpectrumAmount, "Spectrum"),
+         smallKnob(P::SpectrumDetune, "Spectrum detune"),
+         spin(P::SpectrumSemitone, "Spectrum semitone"), spin(P::SpectrumRaster, "Spectrum raster"),
+         Box::widget("WBTN", Binding{52, 0, 0}, "Spectrum A"),
+         Box::widget("WBTN", Binding{52, 1, 0}, "Spectrum B")});
+    return frame("SPECTRUM OSC",
+                 Box::column({editor, controls.stretched(editor.width(), controls.height())}, 0));
 }
 
 struct EnvelopeIds {
@@ -116,7 +128,7 @@ Box envelopes() {
              button(egs[e].punch, name + " punch")}));
     }
     rows.push_back(spin(P::EgTimeScale, "EG time"));
-    return Box::frame("EG 1-4", column(std::move(rows)));
+    return frame("EG 1-4", column(std::move(rows)));
 }
 
 struct FilterIds {
@@ -126,28 +138,29 @@ struct FilterIds {
 
 Box filter(const std::string& title, const FilterIds& f) {
     const std::string name = title == "FILTER 1" ? "Filter 1" : "Filter 2";
-    return Box::frame(
+    return frame(
         title, row({column({row({knob(f.cutoff, name + " cutoff"), knob(f.reso, name + " reso")}),
-                            row({knob(f.drive, name + " drive"), knob(f.shift, name + " shift")})}),
-                    column({field(f.type, name + " type"), list(f.input, name + " input"),
-                            spin(f.track, name + " track")}),
+                            row({knob(f.drive, name + " drive"), knob(f.shift, name + " shift")}),
+                            field(f.type, name + " type"),
+                            row({list(f.input, name + " input"), spin(f.track, name + " track")})}),
                     meter(f.meter, name + " meter")}));
 }
 
 Box formantFilter() {
-    return Box::frame("FORMANT FILTER",
-                      row({column({row({knob(P::Formant1Freq, "Formant freq 1"),
-                                        knob(P::Formant2Freq, "Formant freq 2"),
-                                        knob(P::Formant3Freq, "Formant freq 3")}),
-                                   row({knob(P::Formant1Reso, "Formant reso 1"),
-                                        knob(P::Formant2Reso, "Formant reso 2"),
-                                        knob(P::Formant3Reso, "Formant reso 3")}),
-                                   row({knob(P::FormantDepth, "Formant depth"),
-                                        column({field(P::FormantType, "Formant type"),
-                                                list(P::FormantInput, "Formant input")})})}),
-                           slider(P::Formant1Level, "Formant level 1"),
-                           slider(P::Formant2Level, "Formant level 2"),
-                           slider(P::Formant3Level, "Formant level 3")}));
+    // One column per formant: frequency, resonance and level.
+    return frame(
+        "FORMANT FILTER",
+        row({column({row({smallKnob(P::Formant1Freq, "Formant freq 1"),
+                          smallKnob(P::Formant2Freq, "Formant freq 2"),
+                          smallKnob(P::Formant3Freq, "Formant freq 3")}),
+                     row({smallKnob(P::Formant1Reso, "Formant reso 1"),
+                          smallKnob(P::Formant2Reso, "Formant reso 2"),
+                          smallKnob(P::Formant3Reso, "Formant reso 3")}),
+                     row({smallKnob(P::Formant1Level, "Formant level 1"),
+                          smallKnob(P::Formant2Level, "Formant level 2"),
+                          smallKnob(P::Formant3Level, "Formant level 3")})}),
+             column({field(P::FormantType, "Formant type"), list(P::FormantInput, "Formant input"),
+                     smallKnob(P::FormantDepth, "Formant depth")})}));
 }
 
 Box mixer() {
@@ -159,15 +172,15 @@ Box mixer() {
     for (int i = 0; i < 5; ++i) {
         const std::string n = std::to_string(i + 1);
         columns.push_back(
-            column({list(sources[i], "Mixer source " + n), slider(levels[i], "Mixer input " + n)}));
+            column({list(sources[i], "Mixer source " + n), knob(levels[i], "Mixer input " + n)}));
     }
-    return Box::frame("MIXER", row(std::move(columns)));
+    return frame("MIXER", row(std::move(columns)));
 }
 
 Box amplifier() {
-    return Box::frame(
-        "AMP", row({column({knob(P::Volume, "Volume"), knob(P::Pan, "Pan"),
-                            Box::widget("KNOB", master(MasterSetting::Volume), "Master volume")}),
+    return frame(
+        "AMP", row({column({smallKnob(P::Volume, "Volume"), smallKnob(P::Pan, "Pan"),
+                            Box::widget("SKNB", master(MasterSetting::Volume), "Master volume")}),
                     column({spin(P::Crossfade, "X-fader"), spin(P::Overdrive, "Overdrive"),
                             spin(P::BitReduce, "Bit reduction"), list(P::AmpInputA, "Amp input A"),
                             list(P::AmpInputB, "Amp input B"),
@@ -177,12 +190,12 @@ Box amplifier() {
 
 Box lfos12() {
     auto lfo = [](P wave, P rate, P delay, P sync, const std::string& name) {
-        return column({field(wave, name + " wave"), knob(rate, name + " rate"),
+        return column({field(wave, name + " wave"), smallKnob(rate, name + " rate"),
                        spin(delay, name + " delay"), list(sync, name + " sync")});
     };
-    return Box::frame("LFO 1/2",
-                      row({lfo(P::Lfo1Wave, P::Lfo1Rate, P::Lfo1Delay, P::Lfo1Sync, "LFO 1"),
-                           lfo(P::Lfo2Wave, P::Lfo2Rate, P::Lfo2Delay, P::Lfo2Sync, "LFO 2")}));
+    return frame("LFO 1/2",
+                 row({lfo(P::Lfo1Wave, P::Lfo1Rate, P::Lfo1Delay, P::Lfo1Sync, "LFO 1"),
+                      lfo(P::Lfo2Wave, P::Lfo2Rate, P::Lfo2Delay, P::Lfo2Sync, "LFO 2")}));
 }
 
 Box lfos34() {
@@ -190,8 +203,8 @@ Box lfos34() {
         return column(
             {field(wave, name + " wave"), spin(rate, name + " rate"), list(sync, name + " sync")});
     };
-    return Box::frame("LFO 3/4", row({lfo(P::Lfo3Wave, P::Lfo3Rate, P::Lfo3Sync, "LFO 3"),
-                                      lfo(P::Lfo4Wave, P::Lfo4Rate, P::Lfo4Sync, "LFO 4")}));
+    return frame("LFO 3/4", row({lfo(P::Lfo3Wave, P::Lfo3Rate, P::Lfo3Sync, "LFO 3"),
+                                 lfo(P::Lfo4Wave, P::Lfo4Rate, P::Lfo4Sync, "LFO 4")}));
 }
 
 Box effects() {
@@ -200,24 +213,28 @@ Box effects() {
     auto head = [](P type, P on, const std::string& name) {
         return column({field(type, name + " type"), button(on, name + " on")});
     };
-    return Box::frame(
+    return frame(
         "FX",
-        column(
-            {row({head(P::DistortionType, P::DistortionOn, "Distortion"),
-                  knob(P::DistortionCutoff, "Distortion cutoff"),
-                  knob(P::DistortionTone, "Distortion tone"),
-                  knob(P::DistortionLevel, "Distortion level"),
-                  knob(P::DistortionDrive, "Distortion drive"),
-                  Box::widget("KNOB", master(MasterSetting::ReverbReturn), "Master reverb"),
-                  Box::widget("KNOB", master(MasterSetting::ChorusReturn), "Master chorus")}),
-             row({head(P::DelayType, P::DelayOn, "Delay"), knob(P::DelayTime1, "Delay 1"),
-                  knob(P::DelayTime2, "Delay 2"), knob(P::DelayFeedback, "Delay feedback"),
-                  knob(P::DelayLevel, "Delay level"), knob(P::DelayCutoff, "Delay cutoff"),
-                  button(P::DelayTempoSync, "Delay MIDI sync")}),
-             row({head(P::ChorusType, P::ChorusOn, "Chorus"), knob(P::ChorusRate, "Chorus rate"),
-                  knob(P::ChorusSpread, "Chorus spread"), knob(P::ChorusDelay, "Chorus delay"),
-                  knob(P::ChorusDepth, "Chorus depth"), knob(P::ChorusFeedback, "Chorus feedback"),
-                  knob(P::ChorusLevel, "Chorus level")})}));
+        column({row({head(P::DistortionType, P::DistortionOn, "Distortion"),
+                     smallKnob(P::DistortionCutoff, "Distortion cutoff"),
+                     smallKnob(P::DistortionTone, "Distortion tone"),
+                     smallKnob(P::DistortionLevel, "Distortion level"),
+                     smallKnob(P::DistortionDrive, "Distortion drive"),
+                     Box::widget("SKNB", master(MasterSetting::ReverbReturn), "Master reverb"),
+                     Box::widget("SKNB", master(MasterSetting::ChorusReturn), "Master chorus")}),
+                row({head(P::DelayType, P::DelayOn, "Delay"), smallKnob(P::DelayTime1, "Delay 1"),
+                     smallKnob(P::DelayTime2, "Delay 2"),
+                     smallKnob(P::DelayFeedback, "Delay feedback"),
+                     smallKnob(P::DelayLevel, "Delay level"),
+                     smallKnob(P::DelayCutoff, "Delay cutoff"),
+                     button(P::DelayTempoSync, "Delay MIDI sync")}),
+                row({head(P::ChorusType, P::ChorusOn, "Chorus"),
+                     smallKnob(P::ChorusRate, "Chorus rate"),
+                     smallKnob(P::ChorusSpread, "Chorus spread"),
+                     smallKnob(P::ChorusDelay, "Chorus delay"),
+                     smallKnob(P::ChorusDepth, "Chorus depth"),
+                     smallKnob(P::ChorusFeedback, "Chorus feedback"),
+                     smallKnob(P::ChorusLevel, "Chorus level")})}));
 }
 
 Box keyboard() {
@@ -234,10 +251,10 @@ Box keyboard() {
         }
         sources.push_back(column(std::move(cells)));
     }
-    return Box::frame(
+    return frame(
         "KEYBOARD",
         column(
-            {row({knob(P::Glide, "Glide"),
+            {row({smallKnob(P::Glide, "Glide"),
                   column({field(P::BendRange, "Bend range"), list(P::Fingered, "Fingered"),
                           list(P::KeyPriority, "Key priority")}),
                   column({spin(P::Unison, "Unison voices"), spin(P::UnisonSpread, "Unison spread"),
@@ -248,21 +265,15 @@ Box keyboard() {
 }
 
 Box waveDelay() {
-    return Box::frame("WAVEDELAY", column({row({knob(P::WaveDelayLevel, "Wave delay level"),
-                                                knob(P::WaveDelayCutoff, "Wave delay cutoff"),
-                                                knob(P::WaveDelayFeedback, "Wave delay feedback")}),
-                                           row({spin(P::WaveDelaySemitone, "Wave delay semitone"),
-                                                spin(P::WaveDelayTune, "Wave delay tune"),
-                                                button(P::WaveDelayTrack, "Wave delay track")}),
-                                           row({list(P::WaveDelayInput1, "Wave delay input 1"),
-                                                list(P::WaveDelayInput2, "Wave delay input 2")})}));
+    return frame("WAVEDELAY", column({row({smallKnob(P::WaveDelayLevel, "Wave delay level"),
+                                           smallKnob(P::WaveDelayCutoff, "Wave delay cutoff"),
+                                           smallKnob(P::WaveDelayFeedback, "Wave delay feedback")}),
+                                      row({spin(P::WaveDelaySemitone, "Wave delay semitone"),
+                                           spin(P::WaveDelayTune, "Wave delay tune"),
+                                           button(P::WaveDelayTrack, "Wave delay track")}),
+                                      row({list(P::WaveDelayInput1, "Wave delay input 1"),
+                                           list(P::WaveDelayInput2, "Wave delay input 2")})}));
 }
-
-struct Placed {
-    Box frame;
-    int x, y;
-    int width, height;  // as planned: a frame that grows no longer fits the tiling
-};
 
 }  // namespace
 
@@ -275,37 +286,28 @@ void addSynthesisPage(std::vector<LayoutRecord>& records) {
     const FilterIds filter2{
         P::Filter2Cutoff, P::Filter2Reso,  P::Filter2Drive, P::Filter2Shift,
         P::Filter2Type,   P::Filter2Input, P::Filter2Track, GlobalSetting::Filter2Meter};
-    // The sources down the left; the spectrum oscillator and the envelopes
-    // across the top; filters, formant filter, mixer and amplifier in the
-    // middle; modulation, effects and playing controls at the bottom.
-    const Placed frames[] = {
-        {oscillator1(), 46, 59, 95, 150},
-        {oscillator2(), 46, 210, 96, 164},
-        {oscillator3(), 46, 375, 96, 141},
-        {shaper(), 46, 517, 95, 86},
-        {ringModulator(), 46, 604, 96, 44},
-        {spectrumOscillator(), 143, 59, 530, 208},
-        {envelopes(), 674, 59, 270, 296},
-        {filter("FILTER 1", filter1), 143, 268, 169, 127},
-        {filter("FILTER 2", filter2), 143, 396, 169, 127},
-        {formantFilter(), 313, 268, 266, 180},
-        {mixer(), 616, 357, 228, 189},
-        {amplifier(), 845, 357, 109, 180},
-        {lfos12(), 471, 449, 130, 132},
-        {lfos34(), 471, 582, 130, 79},
-        {effects(), 143, 524, 327, 180},
-        {keyboard(), 602, 547, 206, 170},
-        {waveDelay(), 810, 547, 137, 129},
-    };
-    for (const Placed& p : frames) {
-        if (p.frame.width() != p.width || p.frame.height() != p.height) {
-            throw std::logic_error("a synthesis-page frame at " + std::to_string(p.x) + ", " +
-                                   std::to_string(p.y) + " measures " +
-                                   std::to_string(p.frame.width()) + " x " +
-                                   std::to_string(p.frame.height()));
-        }
-        p.frame.place(p.x, p.y, sheet);
+    auto across = [](std::vector<Box> boxes) { return Box::row(std::move(boxes)); };
+    auto down = [](std::vector<Box> boxes) { return Box::column(std::move(boxes)); };
+    // Across the top the spectrum oscillator, the LFOs and the playing
+    // controls; below them the oscillators down the left, the signal path
+    // from the mixer through the filters and the amplifier to the effects in
+    // the middle, and the envelopes with the wave delay and shaper on the right.
+    const Box page =
+        down({across({spectrumOscillator(), down({lfos12(), lfos34()}), keyboard()}),
+              across({down({oscillator1(), oscillator2(), oscillator3(), ringModulator()}),
+                      down({mixer(),
+                            across({filter("FILTER 1", filter1), filter("FILTER 2", filter2),
+                                    formantFilter()}),
+                            across({amplifier(), effects()})}),
+                      down({envelopes(), across({waveDelay(), shaper()})})})});
+    const int width = kPageRight - kPageLeft, height = kPageBottom - kPageTop;
+    if (page.width() > width || page.height() > height) {
+        throw std::logic_error("the synthesis page's frames need " + std::to_string(page.width()) +
+                               " x " + std::to_string(page.height()) + " pixels, more than the " +
+                               std::to_string(width) + " x " + std::to_string(height) +
+                               " between the bars and strips");
     }
+    page.stretched(width, height).place(kPageLeft, kPageTop, sheet);
 }
 
 }  // namespace orlo::layout_gen
