@@ -78,6 +78,8 @@ constexpr Rect kGridArea{SongView::kGridX, SongView::kGridY,
 constexpr Rect kRulerArea{SongView::kGridX, SongView::kRulerY, kGridArea.right, SongView::kGridY};
 constexpr Rect kNumbersArea{SongView::kGridX, kColumnNumbersY - 2, kGridArea.right,
                             SongView::kRulerY};
+// What the loop start and song end mark: the ruler and the shaded columns.
+constexpr Rect kMarkedArea{kRulerArea.left, kRulerArea.top, kGridArea.right, kGridArea.bottom};
 // What a scroll changes: the buttons, column numbers, ruler and grid.
 constexpr Rect kScrolledArea{kScrollLeft.x0, kScrollLeft.y0, kScrollRight.x1 + 1, kGridArea.bottom};
 constexpr Rect kSelectorArea{20, 20, 100, 256};
@@ -209,7 +211,7 @@ void SongView::pressRuler(int column) {
     stroke_ = end ? Stroke::SongEnd : Stroke::LoopStart;
     lastColumn_ = column;
     setValue(end ? kSongEnd : kLoopStart, 0, static_cast<float>(position));
-    redraw();
+    redrawArea(kMarkedArea);
 }
 
 void SongView::dragRuler(int ox) {
@@ -219,7 +221,7 @@ void SongView::dragRuler(int ox) {
     lastColumn_ = column;
     setValue(stroke_ == Stroke::SongEnd ? kSongEnd : kLoopStart, 0,
              static_cast<float>(scroll_ + column));
-    redraw();
+    redrawArea(kMarkedArea);
 }
 
 bool SongView::pressSelector(int ox, int oy, int x, int y) {

@@ -265,6 +265,8 @@ TEST_F(SongViewTest, RulerPressesMoveTheLoopStartOrTheSongEnd) {
 }
 
 TEST_F(SongViewTest, ScrollingStopsAtBothEnds) {
+    scrollLeft();
+    EXPECT_EQ(view->scroll(), 0);
     for (int i = 0; i < 31; ++i) scrollRight();
     EXPECT_EQ(view->scroll(), 240);
     // Columns 241..256 are the last ones shown: the last cell is position 255.
@@ -275,10 +277,8 @@ TEST_F(SongViewTest, ScrollingStopsAtBothEnds) {
     EXPECT_EQ(song().songEnd(), 255);
     scrollLeft();
     EXPECT_EQ(view->scroll(), 232);
-    for (int i = 0; i < 30; ++i) scrollLeft();
-    EXPECT_EQ(view->scroll(), 0);
     pressCell(kShift, 0, 3);
-    EXPECT_EQ(song().entry(3, 0).pattern, 9);
+    EXPECT_EQ(song().entry(3, 232).pattern, 9);
 }
 
 TEST_F(SongViewTest, MuteAndSoloSwitchesToggleThePartSettings) {
