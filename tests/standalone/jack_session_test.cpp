@@ -66,7 +66,13 @@ class StandaloneOnJack : public ::testing::Test {
     ScratchFolder home_;
 };
 
+// The run starts over a damaged saved state (one start less for the suite):
+// it warns, starts fresh and leaves the file as it is.
 TEST_F(StandaloneOnJack, PlaysMidiFromJackOnItsSixteenOutputsForTenSecondsWithoutXruns) {
+    const std::vector<std::uint8_t> damaged(300, 0xAB);
+    std::filesystem::create_directories(home_.file("config") + "/palnor-orlo");
+    writeBytes(statePath(home_), damaged);
+
     OrloProcess orlo(home_, jackArguments());
     ASSERT_TRUE(orlo.waitForOutput(kReady, kStartTime)) << orlo.err();
     EXPECT_NE(
@@ -127,6 +133,11 @@ TEST_F(StandaloneOnJack, PlaysMidiFromJackOnItsSixteenOutputsForTenSecondsWithou
 
     EXPECT_EQ(orlo.terminate(milliseconds(10000)), 0) << orlo.err();
     EXPECT_NE(orlo.out().find("orlo: stopped: "), std::string::npos) << orlo.out();
+
+    EXPECT_EQ(readText(statePath(home_)), std::string(damaged.begin(), damaged.end()));
+    const std::string err = orlo.err();
+    EXPECT_NE(err.find("warning: the saved state"), std::string::npos) << err;
+    EXPECT_EQ(lineCount(err), 2) << err;  // refused at the start, not saved over at the end
 }
 
 TEST_F(StandaloneOnJack, QuittingSavesTheStateAndTheNextStartRestoresIt) {
@@ -152,20 +163,6 @@ TEST_F(StandaloneOnJack, QuittingSavesTheStateAndTheNextStartRestoresIt) {
     ASSERT_EQ(orlo.terminate(milliseconds(10000)), 0) << orlo.err();
     EXPECT_EQ(partOneSound(statePath(home_)), chosen);
     EXPECT_EQ(orlo.err(), "");
-}
-
-TEST_F(StandaloneOnJack, ADamagedStateIsLeftAsItIsAndTheRunStartsFresh) {
-    const std::vector<std::uint8_t> damaged(300, 0xAB);
-    std::filesystem::create_directories(home_.file("config") + "/palnor-orlo");
-    writeBytes(statePath(home_), damaged);
-
-    OrloProcess orlo(home_, jackArguments());
-    ASSERT_TRUE(orlo.waitForOutput(kReady, kStartTime)) << orlo.err();
-    EXPECT_EQ(orlo.terminate(milliseconds(10000)), 0);
-    EXPECT_EQ(readText(statePath(home_)), std::string(damaged.begin(), damaged.end()));
-    const std::string err = orlo.err();
-    EXPECT_NE(err.find("warning: the saved state"), std::string::npos) << err;
-    EXPECT_EQ(lineCount(err), 2) << err;  // refused at the start, not saved over at the end
 }
 
 TEST(StandaloneWithoutAudio, ExitsWithOneLineAndLeavesNoFileBehind) {

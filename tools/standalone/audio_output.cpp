@@ -104,13 +104,16 @@ void AudioOutput::open(int apiNumber, const AudioRequest& request) {
     const std::string name = displayName(api);
     audio_ = std::make_unique<RtAudio>(api);
     audio_->showWarnings(false);
-    const std::vector<std::string> names = outputDeviceNames(*audio_);
-    if (names.empty()) {
+    // Each question to RtAudio's JACK backend opens a client of its own, which
+    // a busy server takes a while to answer: the devices are named only when
+    // one is asked for.
+    if (audio_->getDeviceCount() == 0) {
         throw AudioError(
             name + (api == RtAudio::UNIX_JACK ? ": no server is running" : ": no output device"));
     }
     unsigned device = audio_->getDefaultOutputDevice();
     if (!request.device.empty()) {
+        const std::vector<std::string> names = outputDeviceNames(*audio_);
         const auto match = matchName(names, request.device);
         if (match) {
             device = static_cast<unsigned>(*match);
