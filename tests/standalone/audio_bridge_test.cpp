@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "tests/support/allocation_counter.h"
@@ -69,7 +69,12 @@ TEST(AudioBridge, SplitsALongCallIntoBlocksWithTheirMidiAndTransport) {
     EXPECT_NE(text.find("event 256 0 90 3c 64"), std::string::npos) << text;
     EXPECT_NE(text.find("event 855 87 80 3c 00"), std::string::npos) << text;
     // Real-time process level (2) in every audio call.
-    EXPECT_EQ(std::regex_search(text, std::regex("block [^\n]* level [^2]\n")), false) << text;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("block ")) {
+            EXPECT_TRUE(line.ends_with(" level 2")) << line;
+        }
+    }
 
     for (int c = 0; c < kChannels; ++c) {
         const float expected = c < 16 ? static_cast<float>(c + 1) / 20.0f : 0.0f;
