@@ -206,6 +206,42 @@ int Box::Shapes::right() const {
     return most;
 }
 
+Box Box::grid(const std::vector<std::vector<Box>>& rows) {
+    std::size_t columns = 0;
+    for (const auto& cells : rows) columns = std::max(columns, cells.size());
+    std::vector<int> widths(columns, 0);
+    for (const auto& cells : rows) {
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            widths[c] = std::max(widths[c], cells[c].width_);
+        }
+    }
+    // Each cell in a slot of its column's width and its row's height.
+    std::vector<std::vector<Box>> slots;
+    for (const auto& cells : rows) {
+        int height = 0;
+        for (const Box& cell : cells) height = std::max(height, cell.height_);
+        std::vector<Box>& line = slots.emplace_back();
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            Box slot = stack(Kind::Row, {cells[c]}, {0});
+            slot.width_ = widths[c];
+            slot.height_ = height;
+            line.push_back(std::move(slot));
+        }
+    }
+    std::vector<int> gaps(columns, kGap);
+    for (const auto& line : slots) {
+        for (std::size_t c = 1; c < line.size(); ++c) {
+            gaps[c] = std::max(gaps[c], nameGap(line[c - 1], line[c]));
+        }
+    }
+    std::vector<Box> lines;
+    for (auto& line : slots) {
+        std::vector<int> lineGaps(gaps.begin(), gaps.begin() + static_cast<long>(line.size()));
+        lines.push_back(stack(Kind::Row, std::move(line), std::move(lineGaps)));
+    }
+    return column(std::move(lines));
+}
+
 int Box::nameGap(const Box& left, const Box& right) {
     auto meets = [](const std::vector<Rect>& a, const std::vector<Rect>& b, int dx) {
         for (const Rect& r : a) {

@@ -56,6 +56,9 @@ class Box {
     // widget clears before it draws its name reaches neither a neighbour's
     // picture nor its name, and no name runs into a neighbour's picture.
     static Box nameRow(std::vector<Box> boxes);
+    // Rows whose cells line up in columns, each column as wide as its widest
+    // cell and apart from the next as far as the names of any row need.
+    static Box grid(const std::vector<std::vector<Box>>& rows);
     // A labelled module frame ("RECT") around `content`.
     static Box frame(const std::string& title, Box content, FrameMargin margin = FrameMargin::Edge);
 

@@ -139,26 +139,27 @@ struct FilterIds {
 Box filter(const std::string& title, const FilterIds& f) {
     const std::string name = title == "FILTER 1" ? "Filter 1" : "Filter 2";
     return frame(
-        title, row({column({row({knob(f.cutoff, name + " cutoff"), knob(f.reso, name + " reso")}),
-                            row({knob(f.drive, name + " drive"), knob(f.shift, name + " shift")}),
-                            field(f.type, name + " type"),
-                            row({list(f.input, name + " input"), spin(f.track, name + " track")})}),
-                    meter(f.meter, name + " meter")}));
+        title,
+        row({column({Box::grid({{knob(f.cutoff, name + " cutoff"), knob(f.reso, name + " reso")},
+                                {knob(f.drive, name + " drive"), knob(f.shift, name + " shift")}}),
+                     field(f.type, name + " type"),
+                     row({list(f.input, name + " input"), spin(f.track, name + " track")})}),
+             meter(f.meter, name + " meter")}));
 }
 
 Box formantFilter() {
     // One column per formant: frequency, resonance and level.
     return frame(
         "FORMANT FILTER",
-        row({column({row({smallKnob(P::Formant1Freq, "Formant freq 1"),
-                          smallKnob(P::Formant2Freq, "Formant freq 2"),
-                          smallKnob(P::Formant3Freq, "Formant freq 3")}),
-                     row({smallKnob(P::Formant1Reso, "Formant reso 1"),
-                          smallKnob(P::Formant2Reso, "Formant reso 2"),
-                          smallKnob(P::Formant3Reso, "Formant reso 3")}),
-                     row({smallKnob(P::Formant1Level, "Formant level 1"),
-                          smallKnob(P::Formant2Level, "Formant level 2"),
-                          smallKnob(P::Formant3Level, "Formant level 3")})}),
+        row({Box::grid({{smallKnob(P::Formant1Freq, "Formant freq 1"),
+                         smallKnob(P::Formant2Freq, "Formant freq 2"),
+                         smallKnob(P::Formant3Freq, "Formant freq 3")},
+                        {smallKnob(P::Formant1Reso, "Formant reso 1"),
+                         smallKnob(P::Formant2Reso, "Formant reso 2"),
+                         smallKnob(P::Formant3Reso, "Formant reso 3")},
+                        {smallKnob(P::Formant1Level, "Formant level 1"),
+                         smallKnob(P::Formant2Level, "Formant level 2"),
+                         smallKnob(P::Formant3Level, "Formant level 3")}}),
              column({field(P::FormantType, "Formant type"), list(P::FormantInput, "Formant input"),
                      smallKnob(P::FormantDepth, "Formant depth")})}));
 }
@@ -208,33 +209,30 @@ Box lfos34() {
 }
 
 Box effects() {
-    // Each effect's type above its switch, then its knobs; the master reverb
-    // and chorus returns share the distortion's row.
+    // Each effect's type above its switch, then its knobs, in columns; the
+    // master reverb and chorus returns share the distortion's row.
     auto head = [](P type, P on, const std::string& name) {
         return column({field(type, name + " type"), button(on, name + " on")});
     };
     return frame(
         "FX",
-        column({row({head(P::DistortionType, P::DistortionOn, "Distortion"),
-                     smallKnob(P::DistortionCutoff, "Distortion cutoff"),
-                     smallKnob(P::DistortionTone, "Distortion tone"),
-                     smallKnob(P::DistortionLevel, "Distortion level"),
-                     smallKnob(P::DistortionDrive, "Distortion drive"),
-                     Box::widget("SKNB", master(MasterSetting::ReverbReturn), "Master reverb"),
-                     Box::widget("SKNB", master(MasterSetting::ChorusReturn), "Master chorus")}),
-                row({head(P::DelayType, P::DelayOn, "Delay"), smallKnob(P::DelayTime1, "Delay 1"),
-                     smallKnob(P::DelayTime2, "Delay 2"),
-                     smallKnob(P::DelayFeedback, "Delay feedback"),
-                     smallKnob(P::DelayLevel, "Delay level"),
-                     smallKnob(P::DelayCutoff, "Delay cutoff"),
-                     button(P::DelayTempoSync, "Delay MIDI sync")}),
-                row({head(P::ChorusType, P::ChorusOn, "Chorus"),
-                     smallKnob(P::ChorusRate, "Chorus rate"),
-                     smallKnob(P::ChorusSpread, "Chorus spread"),
-                     smallKnob(P::ChorusDelay, "Chorus delay"),
-                     smallKnob(P::ChorusDepth, "Chorus depth"),
-                     smallKnob(P::ChorusFeedback, "Chorus feedback"),
-                     smallKnob(P::ChorusLevel, "Chorus level")})}));
+        Box::grid(
+            {{head(P::DistortionType, P::DistortionOn, "Distortion"),
+              smallKnob(P::DistortionCutoff, "Distortion cutoff"),
+              smallKnob(P::DistortionTone, "Distortion tone"),
+              smallKnob(P::DistortionLevel, "Distortion level"),
+              smallKnob(P::DistortionDrive, "Distortion drive"),
+              Box::widget("SKNB", master(MasterSetting::ReverbReturn), "Master reverb"),
+              Box::widget("SKNB", master(MasterSetting::ChorusReturn), "Master chorus")},
+             {head(P::DelayType, P::DelayOn, "Delay"), smallKnob(P::DelayTime1, "Delay 1"),
+              smallKnob(P::DelayTime2, "Delay 2"), smallKnob(P::DelayFeedback, "Delay feedback"),
+              smallKnob(P::DelayLevel, "Delay level"), smallKnob(P::DelayCutoff, "Delay cutoff"),
+              button(P::DelayTempoSync, "Delay MIDI sync")},
+             {head(P::ChorusType, P::ChorusOn, "Chorus"), smallKnob(P::ChorusRate, "Chorus rate"),
+              smallKnob(P::ChorusSpread, "Chorus spread"),
+              smallKnob(P::ChorusDelay, "Chorus delay"), smallKnob(P::ChorusDepth, "Chorus depth"),
+              smallKnob(P::ChorusFeedback, "Chorus feedback"),
+              smallKnob(P::ChorusLevel, "Chorus level")}}));
 }
 
 Box keyboard() {
