@@ -3,6 +3,7 @@
 #include <RtMidi.h>
 
 #include "tools/standalone/device_match.h"
+#include "tools/standalone/jack_patchbay.h"
 
 namespace orlo::standalone {
 namespace {
@@ -30,7 +31,9 @@ std::unique_ptr<RtMidiIn> makeInput(RtMidi::Api api, const std::string& clientNa
 
 MidiPorts::MidiPorts(const std::string& backend, const std::vector<std::string>& sources) {
     const RtMidi::Api api = apiOf(backend);
-    openOwnPort(api);
+    // A second program on the same server gets a name of its own, so the
+    // port it prints is the port it has.
+    openOwnPort(api, api == RtMidi::UNIX_JACK ? freeJackClientName(kClientName) : kClientName);
     for (const std::string& source : sources) connect(api, source);
 }
 
@@ -58,12 +61,12 @@ void MidiPorts::openInput(std::unique_ptr<RtMidiIn> input) {
     inputs_.push_back(std::move(input));
 }
 
-void MidiPorts::openOwnPort(int api) {
+void MidiPorts::openOwnPort(int api, const std::string& clientName) {
     try {
-        auto input = makeInput(static_cast<RtMidi::Api>(api), kClientName);
+        auto input = makeInput(static_cast<RtMidi::Api>(api), clientName);
         input->openVirtualPort(kPortName);
         openInput(std::move(input));
-        opened_.push_back(std::string(kClientName) + ":" + kPortName);
+        opened_.push_back(clientName + ":" + kPortName);
     } catch (const RtMidiError& error) {
         warnings_.push_back("no MIDI input port of its own: " + oneLine(error.getMessage()));
     }

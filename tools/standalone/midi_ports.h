@@ -19,7 +19,8 @@ namespace orlo::standalone {
 class MidiPorts {
   public:
     static constexpr std::size_t kMaxInputs = 8;
-    // The name of orlo's own input port, and of the client that holds it.
+    // The client that holds orlo's own input port ("orlo-midi-2" and on on
+    // JACK when it is taken), and the port's name.
     static constexpr const char* kClientName = "orlo-midi";
     static constexpr const char* kPortName = "in";
 
@@ -41,7 +42,7 @@ class MidiPorts {
     static std::vector<std::string> listSources(const std::string& backend);
 
   private:
-    void openOwnPort(int api);
+    void openOwnPort(int api, const std::string& clientName);
     void connect(int api, const std::string& source);
     void openInput(std::unique_ptr<RtMidiIn> input);
 
