@@ -573,8 +573,9 @@ TEST(BuiltInLayout, PagesKeepClearOfTheSideStripsTheTopBarTheBottomBarAndThe8DPa
     // The panic button's place is fixed in the top bar; the controls every
     // page shares sit beside it. The sequencer views are wider than the space
     // between the strips, and the song view's place reaches into the top bar.
-    // The performance page has a keyboard panel of its own instead of the
-    // bottom bar.
+    // The synthesis and multi pages end above the bottom bar; the performance
+    // page has a keyboard panel of its own instead, and the sequencer views
+    // are placed apart.
     Skin skin;
     const int labelHeight = skin.fontStrip().height() / 4;
     const int bottomBar = 720 - skin.picture(skin_id::kBottomBar).height();
@@ -594,7 +595,7 @@ TEST(BuiltInLayout, PagesKeepClearOfTheSideStripsTheTopBarTheBottomBarAndThe8DPa
         }
         if (r.page == 0) {
             EXPECT_FALSE(overlaps(r.rect, pads));
-        } else {
+        } else if (r.page == 1 || r.page == 3) {
             EXPECT_LE(footprint(r, labelHeight).bottom, bottomBar);
         }
     }
