@@ -207,6 +207,7 @@ int AudioOutput::callback(void* output, void*, unsigned frames, double, unsigned
 }
 
 std::vector<std::string> AudioOutput::listDevices() {
+    silenceLibraries();
     std::vector<std::string> lines;
     for (RtAudio::Api api : candidates("auto")) {
         try {

@@ -2,6 +2,9 @@
 
 #include <RtMidi.h>
 
+#include <iostream>
+#include <streambuf>
+
 #include "tools/standalone/device_match.h"
 #include "tools/standalone/jack_patchbay.h"
 
@@ -23,6 +26,24 @@ void received(double /*deltaSeconds*/, std::vector<unsigned char>* message, void
 // just stops delivering, and nothing is printed from a real-time thread.
 void ignoreError(RtMidiError::Type, const std::string&, void*) {}
 
+// RtMidi prints its failures on std::cerr before it throws them (and before
+// an error callback can be set); the program reports them in one line of its
+// own instead. Held on the user-interface thread while ports are opened.
+class QuietStandardError {
+  public:
+    QuietStandardError() : saved_(std::cerr.rdbuf(&discard_)) {}
+    ~QuietStandardError() { std::cerr.rdbuf(saved_); }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+  private:
+    struct Discard : std::streambuf {
+        int overflow(int c) override { return c == EOF ? 0 : c; }
+    };
+    Discard discard_;
+    std::streambuf* saved_;
+};
+
 std::unique_ptr<RtMidiIn> makeInput(RtMidi::Api api, const std::string& clientName) {
     return std::make_unique<RtMidiIn>(api, clientName);
 }
@@ -30,6 +51,7 @@ std::unique_ptr<RtMidiIn> makeInput(RtMidi::Api api, const std::string& clientNa
 }  // namespace
 
 MidiPorts::MidiPorts(const std::string& backend, const std::vector<std::string>& sources) {
+    const QuietStandardError quiet;
     const RtMidi::Api api = apiOf(backend);
     // A second program on the same server gets a name of its own, so the
     // port it prints is the port it has.
@@ -98,6 +120,7 @@ void MidiPorts::connect(int api, const std::string& source) {
 }
 
 std::vector<std::string> MidiPorts::listSources(const std::string& backend) {
+    const QuietStandardError quiet;
     std::vector<std::string> names;
     try {
         RtMidiIn input(apiOf(backend), std::string(kClientName) + "-list");
