@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,10 @@ LayoutRecord withLabel(LayoutRecord r, std::string label) {
 }
 
 // A line as long as `length`: the aligned record, then blanks.
-std::string paddedTo(std::string line, std::size_t length) {
-    line.resize(length, ' ');
-    return line;
+std::string paddedTo(const std::string& line, std::size_t length) {
+    std::string padded(length, ' ');
+    padded.replace(0, std::min(line.size(), length), line, 0, length);
+    return padded;
 }
 
 struct ReadCase {
