@@ -252,7 +252,9 @@ bool VoiceProcessor::render(std::span<Voice* const> voices, Part& part) {
     // Voices that run their modules in turn wait here for company; any other
     // voice first lets them render, so each frame still receives the voices
     // in slot order.
+    // The waiting voices share one plan of modules that run ahead.
     std::array<Voice*, kLanes> waiting;
+    EarlySteps waitingPlan;
     int count = 0;
     bool sounded = false;
     for (Voice* voice : voices) {
@@ -261,12 +263,18 @@ bool VoiceProcessor::render(std::span<Voice* const> voices, Part& part) {
             continue;
         }
         sounded = true;
-        const bool inTurn = inTurn_ && runsInTurn(*voice, mask, amp);
+        EarlySteps plan;
+        const bool inTurn = inTurn_ && planTurns(*voice, mask, amp, plan);
+        if (inTurn && count > 0 && plan != waitingPlan) {
+            renderWaiting(waiting.data(), count, part, mask, amp, waitingPlan);
+            count = 0;
+        }
         if (inTurn) {
+            waitingPlan = plan;
             waiting[count++] = voice;
             if (count < kLanes) continue;
         }
-        renderWaiting(waiting.data(), count, part, mask, amp);
+        renderWaiting(waiting.data(), count, part, mask, amp, waitingPlan);
         count = 0;
         if (inTurn) continue;
         float meterPeak = 0.0f;
@@ -278,7 +286,7 @@ bool VoiceProcessor::render(std::span<Voice* const> voices, Part& part) {
         voice->state.amplifier = amplifier;
         finishVoice(*voice, part, meterPeak);
     }
-    renderWaiting(waiting.data(), count, part, mask, amp);
+    renderWaiting(waiting.data(), count, part, mask, amp, waitingPlan);
     return sounded;
 }
 
@@ -293,22 +301,22 @@ void VoiceProcessor::finishVoice(Voice& voice, Part& part, float meterPeak) {
 }
 
 void VoiceProcessor::renderWaiting(Voice* const* voices, int count, Part& part, ModuleMask mask,
-                                   const AmplifierSetup& amp) {
+                                   const AmplifierSetup& amp, const EarlySteps& early) {
     static_assert(kLanes == 4);
     switch (count) {
         case 0:
             break;
         case 1:
-            renderInTurn<1>(voices, part, mask, amp);
+            renderInTurn<1>(voices, part, mask, amp, early);
             break;
         case 2:
-            renderInTurn<2>(voices, part, mask, amp);
+            renderInTurn<2>(voices, part, mask, amp, early);
             break;
         case 3:
-            renderInTurn<3>(voices, part, mask, amp);
+            renderInTurn<3>(voices, part, mask, amp, early);
             break;
         default:
-            renderInTurn<4>(voices, part, mask, amp);
+            renderInTurn<4>(voices, part, mask, amp, early);
             break;
     }
 }
@@ -387,11 +395,81 @@ bool VoiceProcessor::runsInTurn(const Voice& voice, const Part& part) {
     AmplifierSetup amp{};
     amp.inputA = sourceSlotFromValue(p.value(ParamId::AmpInputA));
     amp.inputB = sourceSlotFromValue(p.value(ParamId::AmpInputB));
-    return runsInTurn(voice, part.mask(), amp);
+    EarlySteps early;
+    return planTurns(voice, part.mask(), amp, early);
 }
 
-bool VoiceProcessor::runsInTurn(const Voice& v, ModuleMask mask, const AmplifierSetup& amp) {
+namespace {
+
+// The cells the module at position reads (at most five), in a fixed list.
+struct ModuleReads {
+    std::array<SourceSlot, VoiceMixer::kInputs> cells;
+    int count = 0;
+};
+
+ModuleReads readsOf(int position, const Voice& v, ModuleMask mask) {
+    const VoiceState& s = v.state;
+    ModuleReads r{};
+    const auto add = [&r](SourceSlot c) { r.cells[r.count++] = c; };
+    switch (position) {
+        case 1:
+            add(v.sources.fmInput2());
+            break;
+        case 2:
+            add(v.sources.fmInput3());
+            break;
+        case 7:
+            add(s.ring.inputA);
+            add(s.ring.inputB);
+            break;
+        case 8: {
+            const int inputs = (mask & VoiceModule::Submix45) ? 3 : VoiceMixer::kInputs;
+            for (int i = 0; i < inputs; ++i) add(s.mixer.sources[i]);
+            break;
+        }
+        case 9:
+            add(s.waveDelay.inputA);
+            add(s.waveDelay.inputB);
+            break;
+        case 10:
+            add(s.shaper.input);
+            break;
+        case 11:
+            add(s.filter1.input);
+            break;
+        case 12:
+            add(s.filter2.input);
+            break;
+        case 13:
+            add(s.formant.input);
+            break;
+        default:
+            break;
+    }
+    return r;
+}
+
+// Whether the module at position runs this sub-block.
+bool moduleOn(int position, ModuleMask mask) {
     using M = VoiceModule;
+    constexpr std::array<ModuleMask, VoiceProcessor::kModulePositions> kBits = {
+        M::Osc1,   M::Osc2,    M::Osc3,          M::SubOscillator, M::SpectrumOscillator,
+        0,         0,          M::RingModulator, M::Mixer,         M::WaveDelay,
+        M::Shaper, M::Filter1, M::Filter2,       M::FormantFilter};
+    return !(mask & kBits[position]);
+}
+
+// Modules that may run ahead of their place: one output cell, no state shared
+// with another module.
+bool mayRunEarly(int position) {
+    return position == 7 || position >= 10;
+}
+
+}  // namespace
+
+bool VoiceProcessor::planTurns(const Voice& v, ModuleMask mask, const AmplifierSetup& amp,
+                               EarlySteps& early) {
+    early.fill(-1);
     // A module at position reads cell: the cell must be set earlier in the
     // same sample, or by nobody (then it stands still), unless the
     // amplifier writes it back at the end of every sample.
@@ -399,45 +477,49 @@ bool VoiceProcessor::runsInTurn(const Voice& v, ModuleMask mask, const Amplifier
         if (!written(cell, mask)) return cell != amp.inputA;
         return kWriterPosition[static_cast<int>(cell)] < position;
     };
-    const VoiceState& s = v.state;
     const VoiceSources& src = v.sources;
-    if (!(mask & M::Osc1) && src.syncsOthers()) return false;
+    if (!(mask & VoiceModule::Osc1) && src.syncsOthers()) return false;
     // Oscillator k ignores an "FM in" cell it reads before the cell is set
     // when the sample cannot move its phase: "(open)" (white noise x 2^-31,
     // unless the amplifier writes its input A back into it) times any FM
     // depth up to 2^28 stays below a quarter of a phase step, which rounds to
     // no offset; any finite noise sample times a depth that stays 0 gives 0.
-    const auto fmReadable = [&](int k, int position, SourceSlot cell) {
-        if (readable(position, cell)) return true;
+    const auto fmIgnored = [&](int k, SourceSlot cell) {
         const float depth = src.oscillator(k).fmDepthLimit();
         if (cell == SourceSlot::Open)
             return amp.inputA != SourceSlot::Open && depth <= kOpenFmDepthLimit;
         return (cell == SourceSlot::WhiteNoise || cell == SourceSlot::PinkNoise) && depth == 0.0f;
     };
-    if (!(mask & M::Osc2) && !fmReadable(1, 1, src.fmInput2())) return false;
-    if (!(mask & M::Osc3) && !fmReadable(2, 2, src.fmInput3())) return false;
-    if (!(mask & M::RingModulator) && (!readable(7, s.ring.inputA) || !readable(7, s.ring.inputB)))
-        return false;
-    if (!(mask & M::Mixer)) {
-        const int inputs = (mask & M::Submix45) ? 3 : VoiceMixer::kInputs;
-        for (int i = 0; i < inputs; ++i) {
-            if (!readable(8, s.mixer.sources[i])) return false;
+    for (int position = 0; position < kModulePositions; ++position) {
+        if (!moduleOn(position, mask)) continue;
+        const ModuleReads reads = readsOf(position, v, mask);
+        // The wave delay sets its own cell before it reads its inputs.
+        const int before = position == 9 ? 10 : position;
+        for (int i = 0; i < reads.count; ++i) {
+            const SourceSlot cell = reads.cells[i];
+            if (readable(before, cell)) continue;
+            if (position <= 2 && fmIgnored(position, cell)) continue;
+            // A cell that a later module sets holds its previous sample here.
+            // That module can run ahead (at the first reader's place) when
+            // everything it reads is set before that place; the readers up to
+            // its own place then see its outputs one frame late.
+            if (!written(cell, mask) || cell == amp.inputA) return false;
+            const int writer = kWriterPosition[static_cast<int>(cell)];
+            if (writer <= position || !mayRunEarly(writer)) return false;
+            if (early[writer] >= 0) continue;
+            const ModuleReads ahead = readsOf(writer, v, mask);
+            for (int j = 0; j < ahead.count; ++j) {
+                if (!readable(position, ahead.cells[j])) return false;
+            }
+            early[writer] = static_cast<std::int8_t>(position);
         }
     }
-    // The wave delay sets its own cell before it reads its inputs.
-    if (!(mask & M::WaveDelay) &&
-        (!readable(10, s.waveDelay.inputA) || !readable(10, s.waveDelay.inputB)))
-        return false;
-    if (!(mask & M::Shaper) && !readable(10, s.shaper.input)) return false;
-    if (!(mask & M::Filter1) && !readable(11, s.filter1.input)) return false;
-    if (!(mask & M::Filter2) && !readable(12, s.filter2.input)) return false;
-    if (!(mask & M::FormantFilter) && !readable(13, s.formant.input)) return false;
     return readable(kAmplifierPosition, amp.inputA) && readable(kAmplifierPosition, amp.inputB);
 }
 
 template <int Lanes>
 void VoiceProcessor::renderInTurn(Voice* const* voices, Part& part, ModuleMask mask,
-                                  const AmplifierSetup& amp) {
+                                  const AmplifierSetup& amp, const EarlySteps& early) {
     using M = VoiceModule;
     const int step = part.divisionFactor();
     const int frames = Part::kFrames / step;
@@ -453,59 +535,122 @@ void VoiceProcessor::renderInTurn(Voice* const* voices, Part& part, ModuleMask m
             for (int k = 0; k < Lanes; ++k) module(*voices[k], buses[k][i]);
         }
     };
-    if (!(mask & M::Osc1)) each([](Voice& v, VoiceBus& b) { v.sources.RenderOsc1(b); });
-    if (!(mask & M::Osc2)) each([](Voice& v, VoiceBus& b) { v.sources.RenderOsc2(b); });
-    if (!(mask & M::Osc3)) each([](Voice& v, VoiceBus& b) { v.sources.RenderOsc3(b); });
-    if (!(mask & M::SubOscillator)) {
-        each([](Voice& v, VoiceBus& b) { v.sources.RenderSubOscillator(b); });
-    }
-    if (!(mask & M::SpectrumOscillator)) {
-        each([](Voice& v, VoiceBus& b) { v.sources.RenderSpectrumOscillator(b); });
-    }
-    if (!(mask & M::PinkNoise)) {
-        each([](Voice& v, VoiceBus& b) {
-            v.sources.RenderWhiteNoise(b);
-            v.sources.RenderPinkNoise(b);
-        });
-    } else {
-        each([](Voice& v, VoiceBus& b) { v.sources.RenderWhiteNoise(b); });
-    }
-    if (!(mask & M::RingModulator)) {
-        each([](Voice& v, VoiceBus& b) { b[SourceSlot::RingModulator] = v.state.ring.Process(b); });
-    }
-    if (!(mask & M::Mixer)) {
-        const bool submix45 = !(mask & M::Submix45);
-        each([submix45](Voice& v, VoiceBus& b) { v.state.mixer.Process(b, submix45); });
-    }
-    if (!(mask & M::WaveDelay)) {
-        each([this](Voice& v, VoiceBus& b) {
-            v.state.waveDelay.Process(v.waveDelayLine, b, waveDelayLimiter_);
-        });
-    }
-    if (!(mask & M::Shaper)) {
-        const DcBlocker dc = amp.dc;
-        each([this, dc](Voice& v, VoiceBus& b) {
-            Shaper& shaper = v.state.shaper;
-            b[SourceSlot::Shaper] = shaper.Process(b[shaper.input], shaperTables_, dc.a, dc.b);
-        });
-    }
-    if (!(mask & M::Filter1)) {
-        each([this](Voice& v, VoiceBus& b) {
-            MultimodeFilter& f = v.state.filter1;
-            b[SourceSlot::Filter1] = f.Process(b[f.input], filterClip_);
-        });
-    }
-    if (!(mask & M::Filter2)) {
-        each([this](Voice& v, VoiceBus& b) {
-            MultimodeFilter& f = v.state.filter2;
-            b[SourceSlot::Filter2] = f.Process(b[f.input], filterClip_);
-        });
-    }
-    if (!(mask & M::FormantFilter)) {
-        each([](Voice& v, VoiceBus& b) {
-            FormantFilter& f = v.state.formant;
-            b[SourceSlot::FormantFilter] = f.Process(b[f.input]);
-        });
+    const auto run = [&](int position) {
+        switch (position) {
+            case 0:
+                each([](Voice& v, VoiceBus& b) { v.sources.RenderOsc1(b); });
+                break;
+            case 1:
+                each([](Voice& v, VoiceBus& b) { v.sources.RenderOsc2(b); });
+                break;
+            case 2:
+                each([](Voice& v, VoiceBus& b) { v.sources.RenderOsc3(b); });
+                break;
+            case 3:
+                each([](Voice& v, VoiceBus& b) { v.sources.RenderSubOscillator(b); });
+                break;
+            case 4:
+                each([](Voice& v, VoiceBus& b) { v.sources.RenderSpectrumOscillator(b); });
+                break;
+            case 5:
+                if (!(mask & M::PinkNoise)) {
+                    each([](Voice& v, VoiceBus& b) {
+                        v.sources.RenderWhiteNoise(b);
+                        v.sources.RenderPinkNoise(b);
+                    });
+                } else {
+                    each([](Voice& v, VoiceBus& b) { v.sources.RenderWhiteNoise(b); });
+                }
+                break;
+            case 7:
+                each([](Voice& v, VoiceBus& b) {
+                    b[SourceSlot::RingModulator] = v.state.ring.Process(b);
+                });
+                break;
+            case 8: {
+                const bool submix45 = !(mask & M::Submix45);
+                each([submix45](Voice& v, VoiceBus& b) { v.state.mixer.Process(b, submix45); });
+                break;
+            }
+            case 9:
+                each([this](Voice& v, VoiceBus& b) {
+                    v.state.waveDelay.Process(v.waveDelayLine, b, waveDelayLimiter_);
+                });
+                break;
+            case 10: {
+                const DcBlocker dc = amp.dc;
+                each([this, dc](Voice& v, VoiceBus& b) {
+                    Shaper& shaper = v.state.shaper;
+                    b[SourceSlot::Shaper] =
+                        shaper.Process(b[shaper.input], shaperTables_, dc.a, dc.b);
+                });
+                break;
+            }
+            case 11:
+                each([this](Voice& v, VoiceBus& b) {
+                    MultimodeFilter& f = v.state.filter1;
+                    b[SourceSlot::Filter1] = f.Process(b[f.input], filterClip_);
+                });
+                break;
+            case 12:
+                each([this](Voice& v, VoiceBus& b) {
+                    MultimodeFilter& f = v.state.filter2;
+                    b[SourceSlot::Filter2] = f.Process(b[f.input], filterClip_);
+                });
+                break;
+            case 13:
+                each([](Voice& v, VoiceBus& b) {
+                    FormantFilter& f = v.state.formant;
+                    b[SourceSlot::FormantFilter] = f.Process(b[f.input]);
+                });
+                break;
+            default:
+                break;
+        }
+    };
+    // The output cell of each module position that can run ahead.
+    constexpr std::array<SourceSlot, kModulePositions> kOutput = {SourceSlot::Osc1,
+                                                                  SourceSlot::Osc2,
+                                                                  SourceSlot::Osc3,
+                                                                  SourceSlot::SubOscillator,
+                                                                  SourceSlot::SpectrumOscillator,
+                                                                  SourceSlot::WhiteNoise,
+                                                                  SourceSlot::PinkNoise,
+                                                                  SourceSlot::RingModulator,
+                                                                  SourceSlot::Mixer,
+                                                                  SourceSlot::WaveDelay,
+                                                                  SourceSlot::Shaper,
+                                                                  SourceSlot::Filter1,
+                                                                  SourceSlot::Filter2,
+                                                                  SourceSlot::FormantFilter};
+    // Outputs of modules that ran ahead, per position, voice and frame.
+    std::array<std::array<std::array<float, Part::kFrames>, Lanes>, kModulePositions> ahead;
+    for (int position = 0; position < kModulePositions; ++position) {
+        // Pink noise runs with white noise (position 5).
+        if (position == 6 || !moduleOn(position, mask)) continue;
+        if (early[position] >= 0) {
+            // Ran ahead: from here on its cell holds the frame's own output.
+            const int c = static_cast<int>(kOutput[position]);
+            for (int k = 0; k < Lanes; ++k) {
+                for (int i = 0; i < frames; ++i) buses[k][i].cells[c] = ahead[position][k][i];
+            }
+            continue;
+        }
+        for (int q = position + 1; q < kModulePositions; ++q) {
+            if (early[q] != position) continue;
+            run(q);
+            // Until its place, its cell holds the previous frame's output.
+            const int c = static_cast<int>(kOutput[q]);
+            for (int k = 0; k < Lanes; ++k) {
+                ahead[q][k][0] = buses[k][0].cells[c];
+                buses[k][0].cells[c] = voices[k]->state.bus.cells[c];
+                for (int i = 1; i < frames; ++i) {
+                    ahead[q][k][i] = buses[k][i].cells[c];
+                    buses[k][i].cells[c] = ahead[q][k][i - 1];
+                }
+            }
+        }
+        run(position);
     }
     std::array<AmplifierState, Lanes> amplifier;  // held in registers for the loop
     std::array<float, Lanes> meterPeak{};

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <span>
 
 #include "engine/tables/soft_clip_tables.h"
@@ -68,6 +69,10 @@ class VoiceProcessor {
     // each other, so the processor works on several at once instead of
     // waiting on one voice's feedback paths.
     static constexpr int kLanes = 4;
+    // Module positions in the per-sample order: oscillators 1..3, sub-
+    // oscillator, spectrum oscillator, white noise, pink noise, ring
+    // modulator, mixer, wave delay, shaper, filter 1, filter 2, formant filter.
+    static constexpr int kModulePositions = 14;
 
     // [audio thread] Renders one sub-block of the part's voices (given in
     // slot order) into its buffer (only the frames of its rate when the part
@@ -136,13 +141,19 @@ class VoiceProcessor {
     // module reads a cell that a module after it (or the amplifier's
     // write-back) sets, and no two modules share per-sample state outside
     // the bus (oscillator 1's sync; white and pink noise run as one step).
-    static bool runsInTurn(const Voice& voice, ModuleMask mask, const AmplifierSetup& amp);
+    // For each module position, the position ahead of its own at which it
+    // runs (-1: at its own): a module whose cell an earlier module reads (one
+    // sample late) runs ahead when all it reads is set before that place.
+    using EarlySteps = std::array<std::int8_t, kModulePositions>;
+    static bool planTurns(const Voice& voice, ModuleMask mask, const AmplifierSetup& amp,
+                          EarlySteps& early);
     // The modules one after the other, each over the frames of the
     // sub-block and over the Lanes voices, on one bus per frame and voice.
     template <int Lanes>
-    void renderInTurn(Voice* const* voices, Part& part, ModuleMask mask, const AmplifierSetup& amp);
+    void renderInTurn(Voice* const* voices, Part& part, ModuleMask mask, const AmplifierSetup& amp,
+                      const EarlySteps& early);
     void renderWaiting(Voice* const* voices, int count, Part& part, ModuleMask mask,
-                       const AmplifierSetup& amp);
+                       const AmplifierSetup& amp, const EarlySteps& early);
     // Meters and the silence check of a rendered voice.
     static void finishVoice(Voice& voice, Part& part, float meterPeak);
     // amplifier: the voice's amplifier state, held outside the voice for the

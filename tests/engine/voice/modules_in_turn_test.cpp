@@ -156,11 +156,31 @@ INSTANTIATE_TEST_SUITE_P(
                                 {ParamId::WaveDelayInput1, source(SourceSlot::Shaper)},
                                 {ParamId::Filter1Input, source(SourceSlot::WaveDelay)}},
                                0,
+                               true},
+                      // The wave delay reads filter 1, which reads the shaper: filter 1
+                      // cannot run ahead of the wave delay.
+                      TurnCase{"a_late_cell_whose_module_cannot_run_ahead",
+                               {{ParamId::ShaperInput, source(SourceSlot::Mixer)},
+                                {ParamId::Filter1Input, source(SourceSlot::Shaper)},
+                                {ParamId::WaveDelayInput1, source(SourceSlot::Filter1)},
+                                {ParamId::Filter2Input, source(SourceSlot::WaveDelay)},
+                                {ParamId::AmpInputA, source(SourceSlot::Filter2)}},
+                               0,
                                false},
-                      // Filter 1 reads filter 2, which comes after it: a feedback patch.
-                      TurnCase{"feedback_from_a_later_module",
+                      // Filter 1 reads filter 2, which comes after it and reads the mixer:
+                      // filter 2 runs ahead, filter 1 hears it one sample late.
+                      TurnCase{"filter_1_reads_filter_2",
                                {{ParamId::Filter2Input, source(SourceSlot::Mixer)},
                                 {ParamId::Filter1Input, source(SourceSlot::Filter2)}},
+                               0,
+                               true},
+                      // Filter 1 and filter 2 read each other: a feedback loop.
+                      TurnCase{"feedback_loop",
+                               {{ParamId::Filter2Input, source(SourceSlot::Filter1)},
+                                {ParamId::Filter1Input, source(SourceSlot::Filter2)},
+                                {ParamId::MixerSource3, source(SourceSlot::Filter1)},
+                                {ParamId::AmpInputB, source(SourceSlot::Mixer)},
+                                {ParamId::Crossfade, 60}},
                                0,
                                false},
                       // Oscillator 1 restarts oscillator 2 at its wraps.
