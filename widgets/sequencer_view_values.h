@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "editor/rect.h"
+
 namespace orlo::sequencer_view {
 
 inline constexpr int kStepNote = 10;
@@ -21,12 +23,22 @@ inline constexpr int kStartStep = 21;
 inline constexpr int kEndStep = 22;
 inline constexpr int kSelection = 23;   // index 0 bank, 1 row, 2 column
 inline constexpr int kLaneChoice = 29;  // which lane the lane view edits
-inline constexpr int kRunning = 33;
-inline constexpr int kEditStep = 36;  // the edit pattern's playing step, unscaled
+inline constexpr int kStart = 33;       // writing starts the sequencer; reads whether it runs
+inline constexpr int kEditStep = 36;    // the edit pattern's playing step, unscaled
 inline constexpr int kCommand = 41;
 // The sequencer views' own binding: type 1000, index 0 song, 1 steps, 2 lanes.
 inline constexpr int kViews = 1000;
+inline constexpr int kStepView = 1;
 inline constexpr int kLaneView = 2;
+
+// An area of a view's picture: inclusive pixel offsets from its top-left corner.
+struct Area {
+    int x0, y0, x1, y1;
+    constexpr bool contains(int dx, int dy) const {
+        return dx >= x0 && dx <= x1 && dy >= y0 && dy <= y1;
+    }
+    constexpr Rect rect() const { return {x0, y0, x1 + 1, y1 + 1}; }
+};
 
 // A 0..1 value as its stored number 0..127 (v x 127 + 0.1, truncated).
 inline int number(float value) {

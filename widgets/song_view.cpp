@@ -16,16 +16,19 @@ namespace orlo {
 namespace {
 
 // Value types the view reads and writes.
+using sequencer_view::kLaneView;
+using sequencer_view::kSelection;
+using sequencer_view::kStart;
+using sequencer_view::kStepView;
+using sequencer_view::kViews;
 constexpr int kPartSettings = 1;
 constexpr int kTempo = 13;
 constexpr int kPartMode = 15;
-constexpr int kSelection = 23;
 constexpr int kSongPattern = 25;
 constexpr int kPartProgram = 26;
 constexpr int kLoopStart = 30;
 constexpr int kSongEnd = 31;
 constexpr int kStop = 32;
-constexpr int kStart = 33;
 constexpr int kSongTicks = 34;
 constexpr int kLoop = 35;
 constexpr int kSwing = 37;
@@ -35,9 +38,6 @@ constexpr int kPlayPosition = 40;
 constexpr int kStoreChanges = 41;
 constexpr int kEditorCommands = 50;
 constexpr int kBuildProgramMenu = 2;
-constexpr int kSequencerViews = 1000;
-constexpr int kStepView = 1;
-constexpr int kLaneView = 2;
 constexpr int kMuteSetting = 9;
 constexpr int kSoloSetting = 11;
 constexpr int kPartSettingStride = 1024;
@@ -47,21 +47,16 @@ constexpr int kTranspositionMenu = 307;
 constexpr int kTicksPerBeat = 96;
 constexpr int kTicksPerBar = 4 * kTicksPerBeat;
 
-// Inclusive pixel boxes of the picture, as offsets.
-struct Box {
-    int x0, y0, x1, y1;
-    bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
-    Rect rect() const { return {x0, y0, x1 + 1, y1 + 1}; }
-};
+using sequencer_view::Area;
 
-constexpr Box kScrollLeft{319, 19, 330, 30};
-constexpr Box kScrollRight{831, 19, 840, 30};
-constexpr Box kStopButton{841, 214, 866, 238};
-constexpr Box kStartButton{874, 214, 899, 238};
-constexpr Box kLoopSwitch{844, 81, 854, 91};
-constexpr Box kSwingField{840, 116, 899, 130};
-constexpr Box kTempoField{840, 143, 899, 157};
-constexpr Box kPositionField{840, 175, 915, 189};
+constexpr Area kScrollLeft{319, 19, 330, 30};
+constexpr Area kScrollRight{831, 19, 840, 30};
+constexpr Area kStopButton{841, 214, 866, 238};
+constexpr Area kStartButton{874, 214, 899, 238};
+constexpr Area kLoopSwitch{844, 81, 854, 91};
+constexpr Area kSwingField{840, 116, 899, 130};
+constexpr Area kTempoField{840, 143, 899, 157};
+constexpr Area kPositionField{840, 175, 915, 189};
 constexpr int kMuteLeft = 308, kMuteRight = 317;
 constexpr int kSoloLeft = 321, kSoloRight = 330;
 constexpr int kModeLeft = 117, kModeRight = 194;
@@ -88,14 +83,14 @@ constexpr Rect kTransportArea{kLoopSwitch.x0, kLoopSwitch.y0, kPositionField.x1 
                               kStartButton.y1 + 1};
 
 // Pattern selector buttons: banks k 0..3, rows e + 4f, columns f + 2h.
-constexpr Box bankButton(int k) {
+constexpr Area bankButton(int k) {
     return {29 + 17 * k, 33, 29 + 17 * k + 15, 48};
 }
-constexpr Box rowButton(int index) {
+constexpr Area rowButton(int index) {
     const int e = index % 4, f = index / 4;
     return {29 + 17 * e, 65 + 16 * f, 29 + 17 * e + 15, 65 + 16 * f + 14};
 }
-constexpr Box columnButton(int index) {
+constexpr Area columnButton(int index) {
     const int f = index % 2, h = index / 2;
     return {28 + 35 * f, 122 + 16 * h, 28 + 35 * f + 30, 122 + 16 * h + 11};
 }
@@ -227,7 +222,7 @@ void SongView::dragRuler(int ox) {
 bool SongView::pressSelector(int ox, int oy, int x, int y) {
     struct Group {
         int buttons;
-        Box (*button)(int);
+        Area (*button)(int);
     };
     // Selection index 0 bank, 1 row, 2 column.
     static constexpr Group kGroups[3] = {{4, bankButton}, {8, rowButton}, {16, columnButton}};
@@ -347,8 +342,8 @@ Rect SongView::tileRect() const {
 }
 
 void SongView::selectionChanged() {
-    panel().refresh(-1, kSequencerViews, kStepView);
-    panel().refresh(-1, kSequencerViews, kLaneView);
+    panel().refresh(-1, kViews, kStepView);
+    panel().refresh(-1, kViews, kLaneView);
 }
 
 void SongView::redrawArea(const Rect& area) {
@@ -577,7 +572,7 @@ void SongView::drawTransport(DrawingSurface& surface) const {
     if (getValue(kLoop, 0) >= 0.5f) {
         fill(surface,
              local(
-                 Box{kLoopSwitch.x0 + 2, kLoopSwitch.y0 + 2, kLoopSwitch.x1 - 2, kLoopSwitch.y1 - 2}
+                 Area{kLoopSwitch.x0 + 2, kLoopSwitch.y0 + 2, kLoopSwitch.x1 - 2, kLoopSwitch.y1 - 2}
                      .rect()),
              kRunning, 1.0f);
     }

@@ -19,11 +19,7 @@ namespace {
 
 namespace sv = sequencer_view;
 
-// Areas of the picture, inclusive pixel offsets.
-struct Area {
-    int x0, y0, x1, y1;
-    bool contains(int dx, int dy) const { return dx >= x0 && dx <= x1 && dy >= y0 && dy <= y1; }
-};
+using sv::Area;
 
 constexpr int kStepsRight = StepView::kStepsLeft + StepView::kStepWidth * StepView::kSteps - 1;
 constexpr Area kGrid{StepView::kStepsLeft, StepView::kGridTop, kStepsRight, StepView::kGridBottom};
@@ -142,7 +138,7 @@ StepView::Shown StepView::read() const {
     shown.bank = std::min(readNumber(sv::kSelection, 0), 3);
     shown.row = std::min(readNumber(sv::kSelection, 1), 7);
     shown.column = std::min(readNumber(sv::kSelection, 2), 15);
-    shown.playingStep = sv::playingStep(getValue(sv::kRunning, 0), getValue(sv::kEditStep, 0));
+    shown.playingStep = sv::playingStep(getValue(sv::kStart, 0), getValue(sv::kEditStep, 0));
     shown.lane = sv::laneOf(getValue(sv::kLaneChoice, 0));
     return shown;
 }

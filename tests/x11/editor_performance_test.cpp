@@ -14,6 +14,7 @@
 
 #include "tests/tools/tool_test_files.h"
 #include "tests/x11/layout_places.h"
+#include "tests/x11/open_editor.h"
 #include "tests/x11/x11_test.h"
 #include "tools/editor_host/host_window.h"
 #include "tools/render/plugin_host.h"
@@ -153,33 +154,6 @@ class EditorInHost {
     ScopedEnvironment home_;
     bool opened_ = false;
 };
-
-// A MIDI note on (velocity > 0) or off for channel 1.
-struct MidiNote {
-    explicit MidiNote(int note, int velocity) {
-        event.type = vst2::kVstMidiType;
-        event.byteSize = sizeof event;
-        event.midiData[0] = static_cast<char>(velocity > 0 ? 0x90 : 0x80);
-        event.midiData[1] = static_cast<char>(note);
-        event.midiData[2] = static_cast<char>(velocity);
-        events.numEvents = 1;
-        events.events[0] = reinterpret_cast<vst2::VstEvent*>(&event);
-    }
-    vst2::VstMidiEvent event{};
-    vst2::VstEvents events{};
-};
-
-int differingPixelsIn(const RgbImage& a, const RgbImage& b, int left, int top, int right,
-                      int bottom) {
-    int count = 0;
-    for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-            const std::size_t i = (static_cast<std::size_t>(y) * a.width + x) * 3;
-            if (!std::equal(a.rgb.begin() + i, a.rgb.begin() + i + 3, b.rgb.begin() + i)) ++count;
-        }
-    }
-    return count;
-}
 
 float peak(const std::vector<float>& samples) {
     float loudest = 0.0f;

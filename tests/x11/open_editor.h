@@ -97,6 +97,24 @@ inline int differingPixels(const RgbImage& a, const RgbImage& b) {
     return count;
 }
 
+// A MIDI note on (velocity > 0) or off for channel 1, ready to pass to the
+// host's process call.
+struct MidiNote {
+    explicit MidiNote(int note, int velocity) {
+        event.type = vst2::kVstMidiType;
+        event.byteSize = sizeof event;
+        event.midiData[0] = static_cast<char>(velocity > 0 ? 0x90 : 0x80);
+        event.midiData[1] = static_cast<char>(note);
+        event.midiData[2] = static_cast<char>(velocity);
+        events.numEvents = 1;
+        events.events[0] = reinterpret_cast<vst2::VstEvent*>(&event);
+    }
+    MidiNote(const MidiNote&) = delete;  // events points into this object
+    MidiNote& operator=(const MidiNote&) = delete;
+    vst2::VstMidiEvent event{};
+    vst2::VstEvents events{};
+};
+
 // Pixels that differ inside one rectangle of two pictures.
 inline int differingPixelsIn(const RgbImage& a, const RgbImage& b, int left, int top, int right,
                              int bottom) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/tools/tool_test_files.h"
+#include "tests/x11/open_editor.h"
 #include "tests/x11/x11_test.h"
 #include "tools/editor_host/editor_session.h"
 #include "tools/editor_host/host_window.h"
@@ -52,19 +53,11 @@ class LoadedPlugin {
 
     // Plays a note for a few blocks; answers the loudest sample of outputs 1 and 2.
     float playNote() {
-        vst2::VstMidiEvent note{};
-        note.type = vst2::kVstMidiType;
-        note.byteSize = sizeof note;
-        note.midiData[0] = static_cast<char>(0x90);
-        note.midiData[1] = 60;
-        note.midiData[2] = 100;
-        vst2::VstEvents events{};
-        events.numEvents = 1;
-        events.events[0] = reinterpret_cast<vst2::VstEvent*>(&note);
+        const MidiNote note(60, 100);
         const vst2::VstEvents none{};
         float peak = 0.0f;
         for (int block = 0; block < 20; ++block) {
-            host.process(block == 0 ? events : none, 512);
+            host.process(block == 0 ? note.events : none, 512);
             for (int channel = 0; channel < 2; ++channel) {
                 for (int frame = 0; frame < 512; ++frame) {
                     peak = std::max(peak, std::abs(host.output(channel)[frame]));

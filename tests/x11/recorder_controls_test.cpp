@@ -93,16 +93,8 @@ TEST_F(RecorderControlsTest, RecordPlayStopWritesWhatTheHostReceivedAndShowsTheT
     ScopedEnvironment chooser("PATH", editor.file("bin") + ":" + (path ? path : "/usr/bin:/bin"));
     editor.load();
 
-    vst2::VstMidiEvent note{};
-    note.type = vst2::kVstMidiType;
-    note.byteSize = sizeof note;
-    note.midiData[0] = static_cast<char>(0x90);
-    note.midiData[1] = 60;
-    note.midiData[2] = 110;
-    vst2::VstEvents events{};
-    events.numEvents = 1;
-    events.events[0] = reinterpret_cast<vst2::VstEvent*>(&note);
-    editor.host.process(events, kBlock);  // before the take
+    const MidiNote note(60, 110);
+    editor.host.process(note.events, kBlock);  // before the take
 
     editor.click(kRecordX, kButtonY);
     editor.window.movePointer(700, 400);  // off the fields, which light up under it

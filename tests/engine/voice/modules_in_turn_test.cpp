@@ -68,13 +68,7 @@ Rendering play(const TurnCase& c, bool inTurn) {
     auto engine = makeEngine();
     engine->setModulesInTurn(inTurn);
     test::setVoiceLayout(*engine, {7, 2});
-    std::array<std::uint8_t, 128> bands{};
-    std::fill_n(bands.begin(), 12, std::uint8_t{100});
-    for (int part : {0, 1}) {
-        for (int set = 0; set < 2; ++set) engine->applySpectrum(part, set, bands);
-        for (const Setting& s : baseProgram()) setParam(*engine, part, s.id, s.stored);
-        for (const Setting& s : c.extra) setParam(*engine, part, s.id, s.stored);
-    }
+    for (int part : {0, 1}) test::loadProgram(*engine, part, baseProgram(), c.extra);
     setParam(*engine, 0, ParamId::SampleDivide, static_cast<float>(c.sampleDivide));
     Rendering run;
     std::vector<float> block(SynthEngine::kBlockSamples);

@@ -52,13 +52,7 @@ Rendering play(const SleepCase& c, bool sleep) {
     auto engine = makeEngine();
     engine->setVoiceSleep(sleep);
     test::setVoiceLayout(*engine, {3, 2});
-    std::array<std::uint8_t, 128> bands{};
-    std::fill_n(bands.begin(), 12, std::uint8_t{100});
-    for (int part : {0, 1}) {
-        for (int set = 0; set < 2; ++set) engine->applySpectrum(part, set, bands);
-        for (const Setting& s : levelEnvelopeProgram()) setParam(*engine, part, s.id, s.stored);
-        for (const Setting& s : c.extra) setParam(*engine, part, s.id, s.stored);
-    }
+    for (int part : {0, 1}) test::loadProgram(*engine, part, levelEnvelopeProgram(), c.extra);
     setParam(*engine, 1, ParamId::SampleDivide, 1);
     Rendering run;
     std::vector<float> block(SynthEngine::kBlockSamples);

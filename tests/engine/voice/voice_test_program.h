@@ -4,9 +4,13 @@
 // modules set to pass a signal when a test routes them in.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/dsp/voice_bus.h"
+#include "engine/engine_fixture.h"
 #include "params/param_id.h"
 
 namespace orlo::test {
@@ -60,6 +64,17 @@ inline std::vector<Setting> levelEnvelopeProgram() {
             {P::Eg1Decay, 60},
             {P::Eg1Sustain, 90},
             {P::Eg1Release, 20}};
+}
+
+// Gives a part the tests' spectrum (the lowest 12 bands at 100, in both
+// sets), then the program's settings and the case's own on top of them.
+inline void loadProgram(SynthEngine& engine, int part, const std::vector<Setting>& program,
+                        const std::vector<Setting>& extra) {
+    std::array<std::uint8_t, 128> bands{};
+    std::fill_n(bands.begin(), 12, std::uint8_t{100});
+    for (int set = 0; set < 2; ++set) engine.applySpectrum(part, set, bands);
+    for (const Setting& s : program) setParam(engine, part, s.id, s.stored);
+    for (const Setting& s : extra) setParam(engine, part, s.id, s.stored);
 }
 
 }  // namespace orlo::test
