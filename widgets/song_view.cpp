@@ -571,9 +571,9 @@ void SongView::drawTransport(DrawingSurface& surface) const {
     if (pressed_ == Button::Stop) fill(surface, local(kStopButton.rect()), kPressed, 0.3f);
     if (getValue(kLoop, 0) >= 0.5f) {
         fill(surface,
-             local(
-                 Area{kLoopSwitch.x0 + 2, kLoopSwitch.y0 + 2, kLoopSwitch.x1 - 2, kLoopSwitch.y1 - 2}
-                     .rect()),
+             local(Area{kLoopSwitch.x0 + 2, kLoopSwitch.y0 + 2, kLoopSwitch.x1 - 2,
+                        kLoopSwitch.y1 - 2}
+                       .rect()),
              kRunning, 1.0f);
     }
     char line[32];
