@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/dsp/lane_vector.h"
+
 namespace orlo {
 
 // N segments over the index domain X = x0 + i (i = 0..N-1). Segment i holds the
@@ -42,6 +44,23 @@ class CurveTable {
         const float x = u * scale_;
         const Segment& s = segments_[index(x)];
         return x * s.slope + s.offset;
+    }
+
+    // Four lookups side by side, each lane exactly as operator() reads it.
+    LaneFloat operator()(LaneFloat u) const {
+        const LaneFloat x = u * scale_;
+        LaneFloat r = x - x0_ + 0.5f;
+        r = r >= 1.0f ? r : laneFloat(0.0f);  // also catches NaN
+        r = r >= static_cast<float>(N - 1) ? laneFloat(static_cast<float>(N - 1)) : r;
+        const LaneInt i = truncate(r);
+        LaneFloat slope;
+        LaneFloat offset;
+        for (int k = 0; k < kLaneCount; ++k) {
+            const Segment& s = segments_[static_cast<std::size_t>(i[k])];
+            slope[k] = s.slope;
+            offset[k] = s.offset;
+        }
+        return x * slope + offset;
     }
 
     // Index of the segment that a value u reads (for callers that need it).

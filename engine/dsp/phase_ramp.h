@@ -41,6 +41,10 @@ class PhaseRamp {
 
     std::uint32_t value() const { return value_; }
     std::uint32_t target() const { return target_; }
+    // The step per sample; with setValue, for code that runs several ramps
+    // side by side and hands back the value each reached.
+    std::uint32_t step() const { return delta_; }
+    void setValue(std::uint32_t value) { value_ = value; }
 
   private:
     std::uint32_t value_ = 0;

@@ -30,6 +30,10 @@ class ValueRamp {
 
     float value() const { return value_; }
     float target() const { return target_; }
+    // The step per sample; with setValue, for code that runs several ramps
+    // side by side and hands back the value each reached.
+    float step() const { return delta_; }
+    void setValue(float value) { value_ = value; }
 
   private:
     float value_ = 0.0f;

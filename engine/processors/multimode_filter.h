@@ -103,6 +103,9 @@ class MultimodeFilter {
         return peak;
     }
 
+    // The lane kernels load this state for several voices and store it back.
+    friend class VoiceLanes;
+
   private:
     // Scales the filter's input (1024 x drive) into the soft clip's argument, in
     // which 2048 is the table's end.

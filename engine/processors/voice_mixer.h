@@ -48,6 +48,9 @@ class VoiceMixer {
 
     const ValueRamp& level(int i) const { return levels_[i]; }
 
+    // The lane kernels load this state for several voices and store it back.
+    friend class VoiceLanes;
+
   private:
     float Submix(const VoiceBus& bus, int first, int end) {
         float sum = 0.0f;

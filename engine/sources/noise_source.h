@@ -57,6 +57,9 @@ class NoiseSource {
 
     std::uint32_t seed() const { return seed_; }
 
+    // The lane kernels load this state for several voices and store it back.
+    friend class VoiceLanes;
+
   private:
     static constexpr int kPinkStages = 6;
     static constexpr float kScale = 1.0f / 2147483648.0f;  // 2^-31

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -111,6 +112,19 @@ class WavetableOscillator {
         return static_cast<std::uint32_t>(
             static_cast<std::int32_t>(steps + std::copysign(0.5f, steps)));
     }
+    // The same for four offsets side by side.
+    static LaneUint roundPhaseOffset(LaneFloat steps) {
+        const LaneFloat limit = laneFloat(1073741824.0f);
+        steps = steps > -limit ? steps : -limit;
+        steps = steps < limit ? steps : limit;
+        const LaneUint sign = std::bit_cast<LaneUint>(steps) & laneUint(0x80000000u);
+        const LaneFloat half =
+            std::bit_cast<LaneFloat>(sign | std::bit_cast<LaneUint>(laneFloat(0.5f)));
+        return std::bit_cast<LaneUint>(truncate(steps + half));
+    }
+
+    // The lane kernels load this state for several voices and store it back.
+    friend class VoiceLanes;
 
   private:
     void StepSyncSource(std::uint32_t* syncCellA, std::uint32_t* syncCellB) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "engine/dsp/curve_table.h"
@@ -82,6 +83,17 @@ class Wavetables {
     static float read(const Level& level, std::uint32_t phase) {
         const WaveSegment& s = level[phase >> kSegmentShift];
         return static_cast<float>(static_cast<std::int32_t>(phase)) * s.slope + s.offset;
+    }
+    // Four reads side by side: lane k reads levels[k] at its 25-bit phase.
+    static LaneFloat read(const Level* const* levels, LaneUint phase) {
+        LaneFloat slope;
+        LaneFloat offset;
+        for (int k = 0; k < kLaneCount; ++k) {
+            const WaveSegment& s = (*levels[k])[phase[k] >> kSegmentShift];
+            slope[k] = s.slope;
+            offset[k] = s.offset;
+        }
+        return toFloat(std::bit_cast<LaneInt>(phase)) * slope + offset;
     }
 
   private:

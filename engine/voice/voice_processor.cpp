@@ -9,6 +9,7 @@
 #include "engine/tables/level_curve.h"
 #include "engine/tables/lfo_waves.h"
 #include "engine/values/modulation_params.h"
+#include "engine/voice/voice_lanes.h"
 #include "engine/voice/voice_modulation.h"
 
 namespace orlo {
@@ -253,8 +254,10 @@ bool VoiceProcessor::render(std::span<Voice* const> voices, Part& part) {
     // voice first lets them render, so each frame still receives the voices
     // in slot order.
     // The waiting voices share one plan of modules that run ahead.
+    // They also share the routing their modules read for all lanes.
     std::array<Voice*, kLanes> waiting;
     EarlySteps waitingPlan;
+    VoiceLanes::Routing waitingRouting;
     int count = 0;
     bool sounded = false;
     for (Voice* voice : voices) {
@@ -265,16 +268,19 @@ bool VoiceProcessor::render(std::span<Voice* const> voices, Part& part) {
         sounded = true;
         EarlySteps plan;
         const bool inTurn = inTurn_ && planTurns(*voice, mask, amp, plan);
-        if (inTurn && count > 0 && plan != waitingPlan) {
-            renderWaiting(waiting.data(), count, part, mask, amp, waitingPlan);
+        const VoiceLanes::Routing routing =
+            inTurn ? VoiceLanes::routingOf(*voice) : VoiceLanes::Routing{};
+        if (inTurn && count > 0 && (plan != waitingPlan || routing != waitingRouting)) {
+            renderInTurn(waiting.data(), count, part, mask, amp, waitingPlan);
             count = 0;
         }
         if (inTurn) {
             waitingPlan = plan;
+            waitingRouting = routing;
             waiting[count++] = voice;
             if (count < kLanes) continue;
         }
-        renderWaiting(waiting.data(), count, part, mask, amp, waitingPlan);
+        renderInTurn(waiting.data(), count, part, mask, amp, waitingPlan);
         count = 0;
         if (inTurn) continue;
         float meterPeak = 0.0f;
@@ -286,7 +292,7 @@ bool VoiceProcessor::render(std::span<Voice* const> voices, Part& part) {
         voice->state.amplifier = amplifier;
         finishVoice(*voice, part, meterPeak);
     }
-    renderWaiting(waiting.data(), count, part, mask, amp, waitingPlan);
+    renderInTurn(waiting.data(), count, part, mask, amp, waitingPlan);
     return sounded;
 }
 
@@ -297,27 +303,6 @@ void VoiceProcessor::finishVoice(Voice& voice, Part& part, float meterPeak) {
     if (!voice.control.silent && meterPeak < kSilentPeak * kSilentPeak &&
         volumeAtRest(voice.control, part)) {
         voice.control.silent = true;
-    }
-}
-
-void VoiceProcessor::renderWaiting(Voice* const* voices, int count, Part& part, ModuleMask mask,
-                                   const AmplifierSetup& amp, const EarlySteps& early) {
-    static_assert(kLanes == 4);
-    switch (count) {
-        case 0:
-            break;
-        case 1:
-            renderInTurn<1>(voices, part, mask, amp, early);
-            break;
-        case 2:
-            renderInTurn<2>(voices, part, mask, amp, early);
-            break;
-        case 3:
-            renderInTurn<3>(voices, part, mask, amp, early);
-            break;
-        default:
-            renderInTurn<4>(voices, part, mask, amp, early);
-            break;
     }
 }
 
@@ -517,92 +502,64 @@ bool VoiceProcessor::planTurns(const Voice& v, ModuleMask mask, const AmplifierS
     return readable(kAmplifierPosition, amp.inputA) && readable(kAmplifierPosition, amp.inputB);
 }
 
-template <int Lanes>
-void VoiceProcessor::renderInTurn(Voice* const* voices, Part& part, ModuleMask mask,
+void VoiceProcessor::renderInTurn(Voice* const* voices, int count, Part& part, ModuleMask mask,
                                   const AmplifierSetup& amp, const EarlySteps& early) {
     using M = VoiceModule;
+    if (count == 0) return;
     const int step = part.divisionFactor();
     const int frames = Part::kFrames / step;
-    // Cells a module does not write keep their value of the previous frame:
-    // every frame's bus starts as the voice's bus.
-    std::array<std::array<VoiceBus, Part::kFrames>, Lanes> buses;
-    for (int k = 0; k < Lanes; ++k) {
-        for (int i = 0; i < frames; ++i) buses[k][i] = voices[k]->state.bus;
+    VoiceLanes lanes(voices, count, frames);
+    // A cell that no module writes keeps the voices' bus values all along; so
+    // does, for the readers that come before its module, an "FM in" cell whose
+    // value cannot move the phase (see planTurns). Every other cell is written
+    // by its module before anyone reads it.
+    const VoiceSources& sources = voices[0]->sources;
+    for (int c = 0; c < kSourceCount; ++c) {
+        const auto cell = static_cast<SourceSlot>(c);
+        const bool fmInput = (!(mask & M::Osc2) && cell == sources.fmInput2()) ||
+                             (!(mask & M::Osc3) && cell == sources.fmInput3());
+        if (!written(cell, mask) || fmInput) lanes.fill(cell);
     }
-    // One module over every frame, the voices side by side.
-    const auto each = [&](auto&& module) {
-        for (int i = 0; i < frames; ++i) {
-            for (int k = 0; k < Lanes; ++k) module(*voices[k], buses[k][i]);
-        }
-    };
     const auto run = [&](int position) {
         switch (position) {
             case 0:
-                each([](Voice& v, VoiceBus& b) { v.sources.RenderOsc1(b); });
+                lanes.runOscillator1();
                 break;
             case 1:
-                each([](Voice& v, VoiceBus& b) { v.sources.RenderOsc2(b); });
+                lanes.runOscillator2();
                 break;
             case 2:
-                each([](Voice& v, VoiceBus& b) { v.sources.RenderOsc3(b); });
+                lanes.runOscillator3();
                 break;
             case 3:
-                each([](Voice& v, VoiceBus& b) { v.sources.RenderSubOscillator(b); });
+                lanes.runSubOscillator();
                 break;
             case 4:
-                each([](Voice& v, VoiceBus& b) { v.sources.RenderSpectrumOscillator(b); });
+                lanes.runSpectrumOscillator();
                 break;
             case 5:
-                if (!(mask & M::PinkNoise)) {
-                    each([](Voice& v, VoiceBus& b) {
-                        v.sources.RenderWhiteNoise(b);
-                        v.sources.RenderPinkNoise(b);
-                    });
-                } else {
-                    each([](Voice& v, VoiceBus& b) { v.sources.RenderWhiteNoise(b); });
-                }
+                lanes.runNoise(!(mask & M::PinkNoise));
                 break;
             case 7:
-                each([](Voice& v, VoiceBus& b) {
-                    b[SourceSlot::RingModulator] = v.state.ring.Process(b);
-                });
+                lanes.runRingModulator();
                 break;
-            case 8: {
-                const bool submix45 = !(mask & M::Submix45);
-                each([submix45](Voice& v, VoiceBus& b) { v.state.mixer.Process(b, submix45); });
+            case 8:
+                lanes.runMixer(!(mask & M::Submix45));
                 break;
-            }
             case 9:
-                each([this](Voice& v, VoiceBus& b) {
-                    v.state.waveDelay.Process(v.waveDelayLine, b, waveDelayLimiter_);
-                });
+                lanes.runWaveDelay(waveDelayLimiter_);
                 break;
-            case 10: {
-                const DcBlocker dc = amp.dc;
-                each([this, dc](Voice& v, VoiceBus& b) {
-                    Shaper& shaper = v.state.shaper;
-                    b[SourceSlot::Shaper] =
-                        shaper.Process(b[shaper.input], shaperTables_, dc.a, dc.b);
-                });
+            case 10:
+                lanes.runShaper(shaperTables_, amp.dc.a, amp.dc.b);
                 break;
-            }
             case 11:
-                each([this](Voice& v, VoiceBus& b) {
-                    MultimodeFilter& f = v.state.filter1;
-                    b[SourceSlot::Filter1] = f.Process(b[f.input], filterClip_);
-                });
+                lanes.runFilter1(filterClip_);
                 break;
             case 12:
-                each([this](Voice& v, VoiceBus& b) {
-                    MultimodeFilter& f = v.state.filter2;
-                    b[SourceSlot::Filter2] = f.Process(b[f.input], filterClip_);
-                });
+                lanes.runFilter2(filterClip_);
                 break;
             case 13:
-                each([](Voice& v, VoiceBus& b) {
-                    FormantFilter& f = v.state.formant;
-                    b[SourceSlot::FormantFilter] = f.Process(b[f.input]);
-                });
+                lanes.runFormantFilter();
                 break;
             default:
                 break;
@@ -623,50 +580,34 @@ void VoiceProcessor::renderInTurn(Voice* const* voices, Part& part, ModuleMask m
                                                                   SourceSlot::Filter1,
                                                                   SourceSlot::Filter2,
                                                                   SourceSlot::FormantFilter};
-    // Outputs of modules that ran ahead, per position, voice and frame.
-    std::array<std::array<std::array<float, Part::kFrames>, Lanes>, kModulePositions> ahead;
+    // Outputs of modules that ran ahead, per position.
+    std::array<VoiceLanes::Block, kModulePositions> ahead;
     for (int position = 0; position < kModulePositions; ++position) {
         // Pink noise runs with white noise (position 5).
         if (position == 6 || !moduleOn(position, mask)) continue;
         if (early[position] >= 0) {
             // Ran ahead: from here on its cell holds the frame's own output.
-            const int c = static_cast<int>(kOutput[position]);
-            for (int k = 0; k < Lanes; ++k) {
-                for (int i = 0; i < frames; ++i) buses[k][i].cells[c] = ahead[position][k][i];
-            }
+            VoiceLanes::Block& out = lanes.cell(kOutput[position]);
+            std::copy_n(ahead[position].begin(), frames, out.begin());
             continue;
         }
         for (int q = position + 1; q < kModulePositions; ++q) {
             if (early[q] != position) continue;
             run(q);
             // Until its place, its cell holds the previous frame's output.
-            const int c = static_cast<int>(kOutput[q]);
-            for (int k = 0; k < Lanes; ++k) {
-                ahead[q][k][0] = buses[k][0].cells[c];
-                buses[k][0].cells[c] = voices[k]->state.bus.cells[c];
-                for (int i = 1; i < frames; ++i) {
-                    ahead[q][k][i] = buses[k][i].cells[c];
-                    buses[k][i].cells[c] = ahead[q][k][i - 1];
-                }
-            }
+            VoiceLanes::Block& out = lanes.cell(kOutput[q]);
+            std::copy_n(out.begin(), frames, ahead[q].begin());
+            out[0] = lanes.busValues(kOutput[q]);
+            std::copy_n(ahead[q].begin(), frames - 1, out.begin() + 1);
         }
         run(position);
     }
-    std::array<AmplifierState, Lanes> amplifier;  // held in registers for the loop
-    std::array<float, Lanes> meterPeak{};
-    for (int k = 0; k < Lanes; ++k) amplifier[k] = voices[k]->state.amplifier;
-    for (int i = 0; i < frames; ++i) {
-        StereoFrame& frame = part.buffer[(i + 1) * step - 1];
-        for (int k = 0; k < Lanes; ++k) {
-            renderAmplifier(buses[k][i], amp, amplifier[k], frame, meterPeak[k]);
-        }
-    }
-    for (int k = 0; k < Lanes; ++k) {
-        Voice& v = *voices[k];
-        v.state.amplifier = amplifier[k];
-        v.state.bus = buses[k][frames - 1];
-        finishVoice(v, part, meterPeak[k]);
-    }
+    const VoiceLanes::Amplifier setup = {amp.inputA,    amp.inputB, amp.reduceBits,
+                                         amp.overdrive, amp.dc.a,   amp.dc.b};
+    std::array<float, kLanes> meterPeak{};
+    lanes.runAmplifier(setup, overdriveClip_, part.buffer, step, meterPeak);
+    lanes.storeBus();
+    for (int k = 0; k < count; ++k) finishVoice(*voices[k], part, meterPeak[k]);
 }
 
 void VoiceProcessor::renderSample(Voice& v, ModuleMask mask, const AmplifierSetup& amp,

@@ -100,6 +100,9 @@ class VoiceProcessor {
     // modules in turn (see runsInTurn below).
     static bool runsInTurn(const Voice& voice, const Part& part);
 
+    // Keeps 16 - bits bits of a 16-bit sample scale (the amplifier's bit reduction).
+    static float reduceBits(float y, int bits);
+
   private:
     // What the shaper and the amplifier read per sample, fixed for one
     // sub-block (the DC-blocker pair too: a change takes effect at the next).
@@ -148,12 +151,9 @@ class VoiceProcessor {
     static bool planTurns(const Voice& voice, ModuleMask mask, const AmplifierSetup& amp,
                           EarlySteps& early);
     // The modules one after the other, each over the frames of the
-    // sub-block and over the Lanes voices, on one bus per frame and voice.
-    template <int Lanes>
-    void renderInTurn(Voice* const* voices, Part& part, ModuleMask mask, const AmplifierSetup& amp,
-                      const EarlySteps& early);
-    void renderWaiting(Voice* const* voices, int count, Part& part, ModuleMask mask,
-                       const AmplifierSetup& amp, const EarlySteps& early);
+    // sub-block and over the count voices side by side (0..kLanes).
+    void renderInTurn(Voice* const* voices, int count, Part& part, ModuleMask mask,
+                      const AmplifierSetup& amp, const EarlySteps& early);
     // Meters and the silence check of a rendered voice.
     static void finishVoice(Voice& voice, Part& part, float meterPeak);
     // amplifier: the voice's amplifier state, held outside the voice for the
@@ -208,8 +208,6 @@ class VoiceProcessor {
     // Amplifier: DC blocker, crossfade, overdrive, bit reduction, volume and pan.
     void renderAmplifier(VoiceBus& bus, const AmplifierSetup& amp, AmplifierState& a,
                          StereoFrame& frame, float& meterPeak);
-
-    static float reduceBits(float y, int bits);
 
     const SoftClipTables::Table& overdriveClip_;
     const SoftClipTables::Table& filterClip_ = SoftClipTables::instance()[SoftClip::A];

@@ -79,6 +79,9 @@ class VoiceSources {
     const SpectrumOscillator& spectrum() const { return spectrum_; }
     const NoiseSource& noise() const { return noise_; }
 
+    // The lane kernels load this state for several voices and store it back.
+    friend class VoiceLanes;
+
   private:
     // The control steps leave alone a voice the engine has not set up and a
     // part without its spectrum sets (both only outside an engine).
