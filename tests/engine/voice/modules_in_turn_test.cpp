@@ -2,7 +2,8 @@
 // before the next, several voices side by side. Each case plays the same
 // script through two engines, one running modules in turn and one running
 // every voice sample by sample, and requires identical output, sample for
-// sample; the table names whether the routing lets the voices run in turn.
+// sample; the table names whether the routing lets the voices run in turn
+// (then the voices of a part also share the routing their lanes run on).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/engine_fixture.h"
+#include "engine/voice/voice_lanes.h"
 #include "engine/voice/voice_test_program.h"
 
 namespace orlo {
@@ -59,6 +61,9 @@ std::ostream& operator<<(std::ostream& os, const TurnCase& c) {
 struct Rendering {
     std::vector<float> out;
     int voicesInTurn = 0;  // sounding voices x sub-blocks whose routing runs in turn
+    // Sub-blocks in which part 0's voices that run in turn differ in the
+    // routing their lanes share (they would not run side by side).
+    int splitGroups = 0;
 };
 
 // Part 0 (seven voices: a group of four side by side, then three) plays a
@@ -88,11 +93,18 @@ Rendering play(const TurnCase& c, bool inTurn) {
         engine->controlBlock();
         engine->renderBlock(block.data());
         run.out.insert(run.out.end(), block.begin(), block.end());
+        const Voice* first = nullptr;
+        bool split = false;
         for (int s = 0; s < engine->voiceCount(); ++s) {
             const Voice& v = engine->voice(s);
             if (v.owner < 0 || v.control.silent) continue;
-            run.voicesInTurn += VoiceProcessor::runsInTurn(v, engine->part(v.owner));
+            const bool voiceInTurn = VoiceProcessor::runsInTurn(v, engine->part(v.owner));
+            run.voicesInTurn += voiceInTurn;
+            if (v.owner != 0 || !voiceInTurn) continue;
+            if (first == nullptr) first = &v;
+            split = split || VoiceLanes::routingOf(v) != VoiceLanes::routingOf(*first);
         }
+        run.splitGroups += split;
     }
     return run;
 }
@@ -110,6 +122,7 @@ TEST_P(ModulesInTurnTest, RendersExactlyWhatSampleBySampleRenders) {
     EXPECT_GT(*std::max_element(inTurn.out.begin(), inTurn.out.end()), 1e-2f);
     if (c.inTurn) {
         EXPECT_GT(inTurn.voicesInTurn, 9 * kBlocks / 2);
+        EXPECT_EQ(inTurn.splitGroups, 0);
     } else {
         EXPECT_EQ(inTurn.voicesInTurn, 0);
     }
@@ -142,6 +155,60 @@ INSTANTIATE_TEST_SUITE_P(
                                 {ParamId::Overdrive, 40},
                                 {ParamId::Lfo2Wave, 6}},  // Random: pink noise runs
                                0,
+                               true},
+                      // Both filters in series, in each form their lanes run.
+                      TurnCase{"pole_filters_in_series",
+                               {{ParamId::Filter1Type, 6},
+                                {ParamId::Filter2Type, 7},
+                                {ParamId::Filter2Reso, 90},
+                                {ParamId::Filter2Input, source(SourceSlot::Filter1)},
+                                {ParamId::AmpInputA, source(SourceSlot::Filter2)}},
+                               0,
+                               true},
+                      TurnCase{"two_pole_filters_in_series",
+                               {{ParamId::Filter1Type, 4},
+                                {ParamId::Filter2Type, 5},
+                                {ParamId::Filter2Reso, 90},
+                                {ParamId::Filter2Input, source(SourceSlot::Filter1)},
+                                {ParamId::AmpInputA, source(SourceSlot::Filter2)}},
+                               1,
+                               true},
+                      TurnCase{"band_and_high_pass_in_series",
+                               {{ParamId::Filter1Type, 2},
+                                {ParamId::Filter2Type, 1},
+                                {ParamId::Filter2Cutoff, 20},
+                                {ParamId::Overdrive, 127},
+                                {ParamId::Filter2Input, source(SourceSlot::Filter1)},
+                                {ParamId::AmpInputA, source(SourceSlot::Filter2)}},
+                               0,
+                               true},
+                      // Wave modulation on every oscillator, oscillator 2 modulated by
+                      // oscillator 1 and oscillator 3 by oscillator 2.
+                      TurnCase{"wave_modulation_and_fm_between_oscillators",
+                               {{ParamId::Osc1WaveModOn, 1},
+                                {ParamId::Osc1WaveMod, 20},
+                                {ParamId::Filter1Cutoff, 120},
+                                {ParamId::Overdrive, 120},
+                                {ParamId::Osc2WaveModOn, 1},
+                                {ParamId::Osc2WaveMod, 100},
+                                {ParamId::Osc3WaveModOn, 1},
+                                {ParamId::Osc3WaveMod, 64},
+                                {ParamId::Osc2FmSource, source(SourceSlot::Osc1)},
+                                {ParamId::Osc3FmSource, source(SourceSlot::Osc2)},
+                                {ParamId::Osc3FmIndex, 70},
+                                {ParamId::MixerSource3, source(SourceSlot::Osc3)}},
+                               0,
+                               true},
+                      // The amplifier's overdrive and bit reduction, and a crossfade
+                      // between input A and the same cell (which reads the blocked value).
+                      TurnCase{"overdrive_and_bit_reduction",
+                               {{ParamId::Overdrive, 110}, {ParamId::BitReduce, 6}},
+                               0,
+                               true},
+                      TurnCase{"crossfade_with_the_same_cell",
+                               {{ParamId::AmpInputB, source(SourceSlot::Filter1)},
+                                {ParamId::Crossfade, 64}},
+                               2,
                                true},
                       // The wave delay reads the shaper, which comes after it (the heaviest
                       // program's chain): one sample of delay.
