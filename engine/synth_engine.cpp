@@ -179,6 +179,7 @@ void SynthEngine::applyModulation(int part, ParamId id, float value, bool immedi
     for (int s = 0; s < kVoices; ++s) {
         VoiceControl& c = pool_.voice(s).control;
         if (pool_.voice(s).owner != part) continue;
+        c.unpark();
         if (change.envelopeReset >= 0) c.envelopes[change.envelopeReset] = EnvelopeState{};
         if (change.lfoPhaseReset >= 0) c.lfos[change.lfoPhaseReset].phase = 0;
     }
@@ -355,6 +356,7 @@ void SynthEngine::allVoicesOff(int part) {
     for (int s = 0; s < kVoices; ++s) {
         Voice& v = pool_.voice(s);
         if (part >= 0 && v.owner != part) continue;
+        v.control.unpark();  // its sources' ramps start again from 0
         v.state.clearMemories();
         v.sources.Reset();
         v.waveDelayLine.fill(0.0f);
@@ -431,7 +433,9 @@ void SynthEngine::controlBlock() {
     master_.smooth();
     const float c = master_.smoothing();
     for (int p = 0; p < kParts; ++p) {
-        if (pool_.partActive(p) && !held(p)) smoothPart(parts_[p], c);
+        if (!pool_.partActive(p) || held(p)) continue;
+        smoothPart(parts_[p], c);
+        controlInputs_[p].update(parts_[p]);
     }
     for (int s = 0; s < pool_.voiceCount(); ++s) {
         if (rendered(s)) processor_.controlBlock(pool_.voice(s), parts_[pool_.voice(s).owner]);

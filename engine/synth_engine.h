@@ -19,6 +19,7 @@
 #include "engine/sources/part_wave_sets.h"
 #include "engine/structure_guard.h"
 #include "engine/values/master_params.h"
+#include "engine/voice/control_inputs.h"
 #include "engine/voice/held_keys.h"
 #include "engine/voice/part.h"
 #include "engine/voice/part_pitch.h"
@@ -171,6 +172,9 @@ class SynthEngine : public EngineSink {
     // Whether voices run their modules in turn where their routing allows it
     // (on by default; see VoiceProcessor::setModulesInTurn).
     void setModulesInTurn(bool on) { processor_.setModulesInTurn(on); }
+    // [ui thread, before audio runs] Whether sleeping voices park
+    // (VoiceProcessor::setParking); the output is the same either way.
+    void setVoiceParking(bool on) { processor_.setParking(on); }
     void seedRandom(std::uint32_t seed) { pool_.seedRandom(seed); }
 
     // ---- State [any thread] ----
@@ -229,6 +233,8 @@ class SynthEngine : public EngineSink {
     MasterParams master_;
     VoicePool pool_;
     VoiceProcessor processor_;
+    // What each part's voices' control step read at the last sub-block.
+    std::array<ControlInputs, kParts> controlInputs_;
     OutputStage output_;
     std::atomic<unsigned> sampleRate_;
     std::atomic<EngineListener*> listener_{nullptr};

@@ -49,6 +49,10 @@ class SpectrumOscillator {
     // set1 / set2 are the part's two spectrum wave sets.
     void Control(const SpectrumControl& control, const SpectrumTable& set1,
                  const SpectrumTable& set2, int rampShift);
+    // [audio thread] Control with the inputs of the previous sub-block, on an
+    // oscillator that call left unchanged but for the alternating look at the
+    // levels (the caller has seen it happen): only the look alternates.
+    void RepeatControl() { evaluateLevels_ = !evaluateLevels_; }
 
     // [audio thread] One sample: the running sub-oscillators summed with their
     // fixed weights, times 0.333.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 
 #include "engine/dsp/engine_config.h"
 #include "engine/dsp/peak_meter.h"
@@ -54,6 +55,12 @@ struct Part {
     std::array<PeakMeter, kMeters> meters{};
     // Modulation slots, 8D controller, stored LFO rates, sequencer control.
     PartModulation modulation;
+    // Set by the engine once per sub-block after smoothing: a count that
+    // moves whenever anything its voices' control step reads from the part
+    // has changed, and whether sleeping voices may park while it stays
+    // (VoiceControl::Parking). Outside an engine, voices never park.
+    std::uint32_t controlGeneration = 0;
+    bool voicesMayPark = false;
     // The stored "Delay 1" and "Delay 2" values of the delay effect: their
     // cells are converted again when the delay's "MIDI" switch changes.
     std::array<float, 2> delayTimeStored{};

@@ -54,6 +54,17 @@ struct VoiceControl {
     bool silent = false;
     // Asleep, the last control step left out the processors (VoiceProcessor::wake).
     bool processorsBehind = false;
+    // A sleeping voice whose control step has come to change nothing but its
+    // LFOs "parks": while its part's control inputs stay as they were
+    // (Part::controlGeneration) and nothing else writes this record, its
+    // control step runs only the LFOs (VoiceProcessor::controlBlock). Every
+    // write to the record from outside the control step unparks the voice.
+    struct Parking {
+        bool parked = false;
+        int steadySteps = 0;           // consecutive steps that changed nothing else
+        std::uint32_t generation = 0;  // the part's control generation of those steps
+    };
+    Parking parking;
     PitchModulation pitchModulation;
 
     std::array<EnvelopeState, kEnvelopes> envelopes{};
@@ -67,6 +78,8 @@ struct VoiceControl {
 
     // Back to a silent voice with nothing held.
     void clear() { *this = VoiceControl{}; }
+    // The record was written from outside the control step.
+    void unpark() { parking = Parking{}; }
 };
 
 }  // namespace orlo

@@ -163,15 +163,48 @@ void VoiceModulation::runEnvelopes(VoiceControl& voice, const PartParams& params
     }
 }
 
+void VoiceModulation::runLfosAlone(VoiceControl& voice, const Part& part, float pink,
+                                   double tickIncrement) {
+    bool wrapped[VoiceControl::kLfos] = {};
+    runLfos(voice, part.params, pink, tickIncrement, wrapped);
+    publishLfoSources(voice);
+}
+
+bool VoiceModulation::lfosSelfContained(const Part& part) {
+    const auto lfoCell = [](int cell) {
+        return std::find(kLfoCells.begin(), kLfoCells.end(), cell) != kLfoCells.end();
+    };
+    const ModMatrix& matrix = part.modulation.matrix;
+    for (int k = 0; k < ModMatrix::kSlots; ++k) {
+        const ModSlot& slot = matrix.slot(k);
+        const ModRoute& r = slot.route;
+        if (r.active &&
+            (lfoCell(r.source) || lfoCell(r.add) || lfoCell(r.multiply) || lfoCell(slot.amount))) {
+            return false;
+        }
+    }
+    for (int e = 0; e < VoiceControl::kEnvelopes; ++e) {
+        const auto trigger = static_cast<EnvelopeTrigger>(
+            part.params.choice(MP::envelopeParam(ParamId::Eg1Trigger, e)));
+        if (triggerLfo(trigger) >= 0) return false;
+    }
+    return true;
+}
+
 void VoiceModulation::publishSources(VoiceControl& voice) {
     ModulationCells& m = voice.modulation;
     for (int e = 0; e < VoiceControl::kEnvelopes; ++e) {
         m[M::kEgLevel + e] = voice.envelopes[e].level;
         m[M::kEgRelative + e] = voice.envelopes[e].relativeLevel();
     }
+    m[M::kEg2Velocity] = voice.envelopes[1].level * voice.velocity;
+    publishLfoSources(voice);
+}
+
+void VoiceModulation::publishLfoSources(VoiceControl& voice) {
+    ModulationCells& m = voice.modulation;
     for (int l = 0; l < VoiceControl::kLfos; ++l) m[M::kLfoOutput + l] = voice.lfos[l].output;
     const float eg2 = voice.envelopes[1].level;
-    m[M::kEg2Velocity] = eg2 * voice.velocity;
     m[M::kLfo1Eg2] = voice.lfos[0].output * eg2;
     m[M::kLfo2Wheel] = voice.lfos[1].output * voice.params[toIndex(ParamId::ModWheel)];
     m[M::kLfo3Pressure] = voice.lfos[2].output * voice.pressure;

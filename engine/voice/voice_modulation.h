@@ -6,6 +6,8 @@
 // the product sources, whose values the next sub-block's matrix reads.
 #pragma once
 
+#include <array>
+
 #include "engine/voice/part.h"
 #include "engine/voice/voice_control.h"
 
@@ -27,6 +29,21 @@ class VoiceModulation {
     // one cycle per clock tick.
     static void runLfosAndEnvelopes(VoiceControl& voice, const Part& part, float pink,
                                     double tickIncrement);
+    // [audio thread] The LFOs alone and the cells they write, as
+    // runLfosAndEnvelopes leaves them, for a parked voice: every other cell
+    // holds what the previous step left.
+    static void runLfosAlone(VoiceControl& voice, const Part& part, float pink,
+                             double tickIncrement);
+
+    // The modulation cells the LFOs write: their outputs and the products of them.
+    static constexpr std::array<int, 7> kLfoCells = {
+        ModCell::kLfoOutput,     ModCell::kLfoOutput + 1, ModCell::kLfoOutput + 2,
+        ModCell::kLfoOutput + 3, ModCell::kLfo1Eg2,       ModCell::kLfo2Wheel,
+        ModCell::kLfo3Pressure};
+    // Whether the part's LFOs reach nothing but themselves: no active slot
+    // reads or writes a cell of kLfoCells, and no envelope follows an LFO's
+    // wraps. Then the rest of a voice's control step does not depend on them.
+    static bool lfosSelfContained(const Part& part);
 
   private:
     static void playPitch(VoiceControl& voice, const PartParams& params);
@@ -38,6 +55,7 @@ class VoiceModulation {
     static void runEnvelopes(VoiceControl& voice, const PartParams& params,
                              const bool (&wrapped)[VoiceControl::kLfos]);
     static void publishSources(VoiceControl& voice);
+    static void publishLfoSources(VoiceControl& voice);
 };
 
 }  // namespace orlo

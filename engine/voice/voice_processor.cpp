@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <span>
+#include <type_traits>
 
 #include "engine/tables/envelope_tables.h"
 #include "engine/tables/level_curve.h"
@@ -38,6 +40,17 @@ VoiceProcessor::VoiceProcessor(unsigned sampleRate)
 // moves on. A sleeping voice runs its modulation and its sources' control
 // (they carry into its next sound) and leaves out its processors.
 void VoiceProcessor::controlBlock(Voice& voice, const Part& part) {
+    VoiceControl::Parking& parking = voice.control.parking;
+    if (parking.parked && parking.generation == part.controlGeneration) {
+        controlParked(voice, part);
+        return;
+    }
+    const bool watch = parking_ && sleep_ && voice.control.silent && part.voicesMayPark;
+    if (watch) {
+        keepBeforeStep(voice);
+    } else {
+        voice.control.unpark();
+    }
     if (voice.control.silent && !volumeAtRest(voice.control, part)) wake(voice, part);
     copyPartValues(voice, part);
     modulate(voice, part);
@@ -46,13 +59,58 @@ void VoiceProcessor::controlBlock(Voice& voice, const Part& part) {
         voice.sources.ControlSpectrum(voice.control, part);
         voice.sources.ControlOscillators(voice.control, part);
         voice.control.processorsBehind = true;
+        if (watch) judgeStep(voice, part);
         return;
     }
+    voice.control.unpark();
     updateFilterCoefficients(voice, part);
     updateMixerAndShaper(voice, part);
     updateSpectrumAndWaveDelay(voice, part);
     updateOscillators(voice, part);
     updateAmplifier(voice, part);
+}
+
+// Given the part's inputs, the control step is a function of the voice's
+// record and its sources' control state, and apart from the LFOs (which
+// nothing else reads) it has reached a fixed point: the step after the two
+// judged ones finds the same record and sources (the spectrum oscillator's
+// alternating look has period two) and so does what they did. Leaving it out
+// changes nothing but the LFOs, which go on here.
+void VoiceProcessor::controlParked(Voice& voice, const Part& part) {
+    VoiceModulation::runLfosAlone(voice.control, part, voice.state.bus[SourceSlot::PinkNoise],
+                                  tickIncrement());
+    voice.sources.RepeatControl(part);
+}
+
+void VoiceProcessor::keepBeforeStep(const Voice& voice) {
+    static_assert(std::is_trivially_copyable_v<VoiceControl>);
+    static_assert(std::is_trivially_copyable_v<VoiceSources>);
+    std::memcpy(&controlBefore_, &voice.control, sizeof(VoiceControl));
+    std::memcpy(sourcesBefore_.data(), &voice.sources, sizeof(VoiceSources));
+}
+
+// Compared byte for byte: any difference, even of a value's sign of zero,
+// counts as a change.
+void VoiceProcessor::judgeStep(Voice& voice, const Part& part) {
+    VoiceControl& c = voice.control;
+    controlBefore_.lfos = c.lfos;
+    for (const int cell : VoiceModulation::kLfoCells) {
+        controlBefore_.modulation[cell] = c.modulation[cell];
+    }
+    voice.sources.RepeatControl(part);  // takes back the spectrum oscillator's alternation
+    const bool same = std::memcmp(&controlBefore_, &c, sizeof(VoiceControl)) == 0 &&
+                      std::memcmp(sourcesBefore_.data(), &voice.sources, sizeof(VoiceSources)) == 0;
+    voice.sources.RepeatControl(part);
+    VoiceControl::Parking& parking = c.parking;
+    if (!same) {
+        c.unpark();
+        return;
+    }
+    if (parking.generation != part.controlGeneration) {
+        parking.steadySteps = 0;
+        parking.generation = part.controlGeneration;
+    }
+    parking.parked = ++parking.steadySteps >= 2;
 }
 
 void VoiceProcessor::copyPartValues(Voice& voice, const Part& part) {

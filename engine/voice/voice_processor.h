@@ -60,6 +60,13 @@ class VoiceProcessor {
     // run their modules in turn (on by default); off, every voice runs all
     // its modules sample by sample. The output is the same either way.
     void setModulesInTurn(bool on) { inTurn_ = on; }
+    // [ui thread, before audio runs] Whether sleeping voices park (on by
+    // default): a sleeping voice whose control step changed nothing but its
+    // LFOs twice in a row, in a part whose control inputs stayed the same and
+    // whose LFOs reach nothing else, runs only its LFOs until the part's
+    // inputs change or its record is written (VoiceControl::Parking). The
+    // output is the same either way.
+    void setParking(bool on) { parking_ = on; }
 
     // [audio thread] Control step of one voice of part, after the part's
     // values were smoothed.
@@ -113,6 +120,15 @@ class VoiceProcessor {
         bool overdrive;
         DcBlocker dc;
     };
+
+    // ---- Parking ----
+    // The control step of a parked voice: its LFOs and the cells they write.
+    void controlParked(Voice& voice, const Part& part);
+    // Keeps the record and the sources' control state before the step of a
+    // sleeping voice, then judges whether the step changed anything but the
+    // LFOs and parks the voice after the second such step in a row.
+    void keepBeforeStep(const Voice& voice);
+    void judgeStep(Voice& voice, const Part& part);
 
     // ---- Control steps, in their order ----
     // Copies the part's modulatable cells into the voice's working copy.
@@ -217,6 +233,10 @@ class VoiceProcessor {
     std::atomic<double> tickIncrement_;
     bool sleep_ = true;
     bool inTurn_ = true;
+    bool parking_ = true;
+    // The voice's control record and sources before the step judgeStep looks at.
+    VoiceControl controlBefore_;
+    alignas(VoiceSources) std::array<unsigned char, sizeof(VoiceSources)> sourcesBefore_{};
 };
 
 }  // namespace orlo

@@ -39,6 +39,15 @@ class VoiceSources {
     // Oscillators 1..3 (pitch, wave, WM, FM depth, sync and FM routing) and
     // the sub-oscillator from oscillator 1's new increment.
     void ControlOscillators(const VoiceControl& voice, const Part& part);
+    // Both controls above with the inputs of the previous sub-block, on
+    // sources whose control state they left as it was (but for the spectrum
+    // oscillator's alternating look at its levels, which this takes on).
+    // Twice in a row it changes nothing.
+    void RepeatControl(const Part& part) {
+        if (!ready(part)) return;
+        if (spectrumControlled_ && (part.mask() & VoiceModule::SpectrumOscillator)) return;
+        spectrum_.RepeatControl();
+    }
 
     // ---- Per-sample steps [audio thread], each writing its bus cell ----
     // Oscillator 1; on its phase wrap it restarts the oscillators whose

@@ -127,32 +127,21 @@ INSTANTIATE_TEST_SUITE_P(
                       // and frequency-modulated oscillators with wave modulation, the
                       // sub-oscillator, the spectrum oscillator, pink noise read by a
                       // "Random" LFO on the pitch, and the processors after them.
-                      SleepCase{"every_source_and_processor",
-                                {{ParamId::MixerSource2, source(SourceSlot::Osc2)},
-                                 {ParamId::MixerSource3, source(SourceSlot::Osc3)},
-                                 {ParamId::MixerSource4, source(SourceSlot::SubOscillator)},
-                                 {ParamId::MixerSource5, source(SourceSlot::SpectrumOscillator)},
-                                 {ParamId::RingInputA, source(SourceSlot::PinkNoise)},
-                                 {ParamId::RingInputB, source(SourceSlot::Osc2)},
-                                 {ParamId::Osc2Sync, 1},
-                                 {ParamId::Osc2Semitone, 71},
-                                 {ParamId::Osc3FmSource, source(SourceSlot::Osc1)},
-                                 {ParamId::Osc3FmIndex, 70},
-                                 {ParamId::Osc1WaveModOn, 1},
-                                 {ParamId::Osc1WaveMod, 90},
-                                 {ParamId::SpectrumMode, 3},
-                                 {ParamId::ShaperInput, source(SourceSlot::RingModulator)},
-                                 {ParamId::WaveDelayInput1, source(SourceSlot::Shaper)},
-                                 {ParamId::Filter2Input, source(SourceSlot::WaveDelay)},
-                                 {ParamId::FormantInput, source(SourceSlot::Filter2)},
-                                 {ParamId::AmpInputB, source(SourceSlot::FormantFilter)},
-                                 {ParamId::Lfo1Wave, 6},  // Random
-                                 {ParamId::Lfo1Rate, 90},
-                                 {modSourceId(2), 9},  // LFO 1
-                                 {modDestId(2), 0},    // Pitch
-                                 {modAmountId(2), 80},
-                                 {ParamId::Glide, 40}},
-                                true},
+                      SleepCase{
+                          "every_source_and_processor",
+                          test::plus(test::everySourceSettings(),
+                                     {{ParamId::ShaperInput, source(SourceSlot::RingModulator)},
+                                      {ParamId::WaveDelayInput1, source(SourceSlot::Shaper)},
+                                      {ParamId::Filter2Input, source(SourceSlot::WaveDelay)},
+                                      {ParamId::FormantInput, source(SourceSlot::Filter2)},
+                                      {ParamId::AmpInputB, source(SourceSlot::FormantFilter)},
+                                      {ParamId::Lfo1Wave, 6},  // Random
+                                      {ParamId::Lfo1Rate, 90},
+                                      {modSourceId(2), 9},  // LFO 1
+                                      {modDestId(2), 0},    // Pitch
+                                      {modAmountId(2), 80},
+                                      {ParamId::Glide, 40}}),
+                          true},
                       SleepCase{"part_effects_on",
                                 {{ParamId::DistortionOn, 1},
                                  {ParamId::DistortionDrive, 40},

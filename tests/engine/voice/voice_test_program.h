@@ -66,6 +66,33 @@ inline std::vector<Setting> levelEnvelopeProgram() {
             {P::Eg1Release, 20}};
 }
 
+// Every source whose state carries from one sub-block and one note to the
+// next: synced and frequency-modulated oscillators with wave modulation, the
+// sub-oscillator, the spectrum oscillator and pink noise (through the ring
+// modulator), on top of the level-envelope program.
+inline std::vector<Setting> everySourceSettings() {
+    using P = ParamId;
+    return {{P::MixerSource2, source(SourceSlot::Osc2)},
+            {P::MixerSource3, source(SourceSlot::Osc3)},
+            {P::MixerSource4, source(SourceSlot::SubOscillator)},
+            {P::MixerSource5, source(SourceSlot::SpectrumOscillator)},
+            {P::RingInputA, source(SourceSlot::PinkNoise)},
+            {P::RingInputB, source(SourceSlot::Osc2)},
+            {P::Osc2Sync, 1},
+            {P::Osc2Semitone, 71},
+            {P::Osc3FmSource, source(SourceSlot::Osc1)},
+            {P::Osc3FmIndex, 70},
+            {P::Osc1WaveModOn, 1},
+            {P::Osc1WaveMod, 90},
+            {P::SpectrumMode, 3}};
+}
+
+// The settings of a, then those of b.
+inline std::vector<Setting> plus(std::vector<Setting> a, const std::vector<Setting>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // Gives a part the tests' spectrum (the lowest 12 bands at 100, in both
 // sets), then the program's settings and the case's own on top of them.
 inline void loadProgram(SynthEngine& engine, int part, const std::vector<Setting>& program,

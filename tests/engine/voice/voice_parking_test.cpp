@@ -1,0 +1,279 @@
+// Sleeping voices park: once a sleeping voice's control step has changed
+// nothing but its LFOs twice in a row, in a part whose inputs stayed the same
+// and whose LFOs reach nothing else, it runs only its LFOs until the part or
+// the voice is touched. Each case plays one script through two engines, one
+// parking and one running every sleeping voice's control step in full, and
+// requires the same output bit for bit, parking where it may (and never
+// where an LFO or an LFO-triggered envelope reaches the sound), and no voice
+// still parked right after anything that touches its part or its record.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/engine_fixture.h"
+#include "engine/voice/voice_test_program.h"
+
+namespace orlo {
+namespace {
+
+using test::levelEnvelopeProgram;
+using test::makeEngine;
+using test::plus;
+using test::setParam;
+using test::Setting;
+using test::source;
+
+constexpr int kBlocks = 700;
+constexpr int kChord = 0;     // part 0 plays a three-note chord at block 0, released at 40
+constexpr int kSecond = 500;  // and another chord on the same voices here
+constexpr int kTouch = 300;   // where cases touch the sleeping voices or their part
+constexpr int kSlotLfo = 2;   // the slot the cases route LFOs through
+constexpr int kBass = 1;      // part 1: one voice, a held-then-released bass note
+
+struct Action {
+    int block;
+    std::function<void(SynthEngine&)> act;
+};
+
+enum class Parks { Yes, Never };
+
+struct ParkingCase {
+    std::string name;
+    std::vector<Setting> extra;  // on top of the level-envelope program, both parts
+    std::vector<Action> actions;
+    Parks parks;
+    // Blocks after whose control step no voice of part 0 may be parked.
+    std::vector<int> unparkedAfter;
+    bool firstChord = true;  // part 0 plays the chord at block 0
+    int second = kSecond;    // and the second chord here
+};
+
+std::ostream& operator<<(std::ostream& os, const ParkingCase& c) {
+    return os << c.name;
+}
+
+struct Rendering {
+    std::vector<float> out;
+    std::vector<int> parked;  // voices of part 0 parked after each block's control step
+    int parkedVoiceBlocks = 0;
+};
+
+void chord(SynthEngine& engine, std::initializer_list<int> keys, bool on) {
+    for (int key : keys) on ? engine.noteOn(0, key, 100) : engine.noteOff(0, key, 64);
+}
+
+Rendering play(const ParkingCase& c, bool parking) {
+    auto engine = makeEngine();
+    engine->setVoiceParking(parking);
+    test::setVoiceLayout(*engine, {3, 1});
+    for (int part : {0, 1}) test::loadProgram(*engine, part, levelEnvelopeProgram(), c.extra);
+    Rendering run;
+    std::vector<float> block(SynthEngine::kBlockSamples);
+    for (int b = 0; b < kBlocks; ++b) {
+        if (b == kChord) {
+            if (c.firstChord) chord(*engine, {48, 55, 60}, true);
+            engine->noteOn(kBass, 36, 90);
+        }
+        if (b == kChord + 40) {
+            chord(*engine, {48, 55, 60}, false);
+            engine->noteOff(kBass, 36, 64);
+        }
+        if (b == c.second) chord(*engine, {60, 67, 74}, true);
+        if (b == c.second + 30) chord(*engine, {60, 67, 74}, false);
+        if (b == kSecond + 60) engine->noteOn(kBass, 38, 90);
+        for (const Action& a : c.actions) {
+            if (a.block == b) a.act(*engine);
+        }
+        engine->controlBlock();
+        int parked = 0;
+        for (int s = 0; s < engine->voiceCount(); ++s) {
+            const Voice& v = engine->voice(s);
+            run.parkedVoiceBlocks += v.control.parking.parked;
+            parked += v.owner == 0 && v.control.parking.parked;
+        }
+        run.parked.push_back(parked);
+        engine->renderBlock(block.data());
+        run.out.insert(run.out.end(), block.begin(), block.end());
+    }
+    return run;
+}
+
+class VoiceParkingTest : public ::testing::TestWithParam<ParkingCase> {};
+
+TEST_P(VoiceParkingTest, ParkingRendersWhatTheFullControlStepDoesBitForBit) {
+    const ParkingCase& c = GetParam();
+    const Rendering parked = play(c, true);
+    const Rendering full = play(c, false);
+    ASSERT_EQ(parked.out.size(), full.out.size());
+    size_t firstDifference = parked.out.size();
+    for (size_t i = 0; i < parked.out.size(); ++i) {
+        if (std::memcmp(&parked.out[i], &full.out[i], sizeof(float)) != 0) {
+            firstDifference = i;
+            break;
+        }
+    }
+    EXPECT_EQ(firstDifference, parked.out.size())
+        << "first differs at block " << firstDifference / SynthEngine::kBlockSamples;
+    EXPECT_EQ(full.parkedVoiceBlocks, 0);
+    if (c.parks == Parks::Yes) {
+        EXPECT_GT(parked.parkedVoiceBlocks, 100);
+    } else {
+        EXPECT_EQ(parked.parkedVoiceBlocks, 0);
+    }
+    for (int b : c.unparkedAfter) EXPECT_EQ(parked.parked[b], 0) << "after block " << b;
+    // Both chords sound: the second one after the voices were parked.
+    const auto peak = [&](int first, int last) {
+        float p = 0.0f;
+        for (int i = first * SynthEngine::kBlockSamples; i < last * SynthEngine::kBlockSamples;
+             ++i) {
+            p = std::max(p, std::fabs(parked.out[i]));
+        }
+        return p;
+    };
+    EXPECT_GT(peak(c.second, c.second + 30), 1e-2f);
+}
+
+Action param(int block, ParamId id, float stored) {
+    return {block, [id, stored](SynthEngine& e) {
+                for (int part : {0, kBass}) setParam(e, part, id, stored);
+            }};
+}
+
+// A slot that routes LFO 1 to the pitch of every oscillator.
+const std::vector<Setting> kLfoToPitch = {
+    {modSourceId(kSlotLfo), 9}, {modDestId(kSlotLfo), 0}, {modAmountId(kSlotLfo), 90}};
+
+// The sources whose control state carries from one sub-block to the next,
+// the spectrum oscillator tracking the keys (so its look at its levels, which
+// alternates, finds a new level at a new note); LFO 1 "Random" reading the
+// pink noise, LFO 2 "S&H", both reaching nothing.
+const std::vector<Setting> kEverySource = test::plus(
+    test::everySourceSettings(), {{ParamId::ShaperInput, source(SourceSlot::RingModulator)},
+                                  {ParamId::SpectrumAmount, 64},
+                                  {ParamId::SpectrumTrack, 1},
+                                  {ParamId::Lfo1Wave, 6},  // Random
+                                  {ParamId::Lfo1Rate, 90},
+                                  {ParamId::Lfo2Wave, 5},  // S&H
+                                  {ParamId::Lfo2Rate, 70}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, VoiceParkingTest,
+    ::testing::Values(
+        // The second chord takes over the parked voices: their oscillators carry
+        // on from their phases (no phase reset), the LFOs from theirs.
+        ParkingCase{"settled_voices_take_a_new_chord", kEverySource, {}, Parks::Yes, {kSecond}},
+        // The same a sub-block later: the spectrum oscillator's look at its
+        // levels, which alternates, meets the new pitch on the other beat.
+        ParkingCase{"settled_voices_take_a_new_chord_a_block_later",
+                    kEverySource,
+                    {},
+                    Parks::Yes,
+                    {kSecond + 1},
+                    true,
+                    kSecond + 1},
+        // LFO 1 on the pitch reaches the oscillators: nothing parks.
+        ParkingCase{"lfo_on_the_pitch_never_parks", kLfoToPitch, {}, Parks::Never, {}},
+        // LFO 2 scales the volume (a level destination): nothing parks.
+        ParkingCase{"lfo_on_a_level_never_parks",
+                    {{modSourceId(kSlotLfo), 10},
+                     {modDestId(kSlotLfo), 22},
+                     {modAmountId(kSlotLfo), 100},
+                     {ParamId::Lfo2Rate, 80}},
+                    {},
+                    Parks::Never,
+                    {}},
+        // "LFO 1*EG 2" on a filter cutoff reads an LFO product.
+        ParkingCase{
+            "lfo_product_never_parks",
+            {{modSourceId(kSlotLfo), 16}, {modDestId(kSlotLfo), 12}, {modAmountId(kSlotLfo), 100}},
+            {},
+            Parks::Never,
+            {}},
+        // Envelope 2 toggled by LFO 3's wraps.
+        ParkingCase{"lfo_triggered_envelope_never_parks",
+                    {{ParamId::Eg2Trigger, 5}, {ParamId::Lfo3Rate, 100}},
+                    {},
+                    Parks::Never,
+                    {}},
+        // While parked, the slot starts routing the running LFO 1 to the pitch:
+        // the part's inputs changed, so the voices run in full again with the
+        // LFO where full stepping has it.
+        ParkingCase{"lfo_routed_in_while_parked",
+                    kEverySource,
+                    {param(kTouch, modSourceId(kSlotLfo), 9), param(kTouch, modDestId(kSlotLfo), 0),
+                     param(kTouch, modAmountId(kSlotLfo), 90)},
+                    Parks::Yes,
+                    {kTouch}},
+        // A smoothed value (the cutoff) moves for a while; a plain one (the
+        // semitone) steps.
+        ParkingCase{"parameter_change_while_parked",
+                    kEverySource,
+                    {param(kTouch, ParamId::Filter1Cutoff, 40),
+                     param(kTouch + 50, ParamId::Osc1Semitone, 67)},
+                    Parks::Yes,
+                    {kTouch, kTouch + 50}},
+        // A whole other program arrives while parked.
+        ParkingCase{"program_change_while_parked",
+                    {},
+                    {{kTouch,
+                      [](SynthEngine& e) {
+                          for (int part : {0, kBass}) {
+                              test::loadProgram(e, part, levelEnvelopeProgram(), kEverySource);
+                          }
+                      }}},
+                    Parks::Yes,
+                    {kTouch}},
+        // The wheel moves the played pitch of released voices too.
+        ParkingCase{"pitch_wheel_while_parked",
+                    kEverySource,
+                    {{kTouch, [](SynthEngine& e) { e.pitchBend(0, 0, 100); }}},
+                    Parks::Yes,
+                    {kTouch}},
+        // Pressure reaches released voices through a slot to oscillator 3's
+        // pitch.
+        ParkingCase{
+            "pressure_while_parked",
+            plus(kEverySource, {{modSourceId(3), 4}, {modDestId(3), 6}, {modAmountId(3), 100}}),
+            {{kTouch, [](SynthEngine& e) { e.channelPressure(0, 90); }},
+             {kTouch + 100, [](SynthEngine& e) { e.polyPressure(0, 55, 20); }}},
+            Parks::Yes,
+            {kTouch}},
+        // LFO 1 synced to the clock: the tempo changes while parked, then the
+        // LFO is routed to the pitch.
+        ParkingCase{"tempo_change_while_parked",
+                    plus(kEverySource, {{ParamId::Lfo1Sync, 1}, {ParamId::Lfo1Wave, 0}}),
+                    {{kTouch, [](SynthEngine& e) { e.setTickPeriod(180.0); }},
+                     {kTouch + 20, [](SynthEngine& e) { e.restartMidiSyncedLfos(); }},
+                     param(kTouch + 100, modSourceId(kSlotLfo), 9),
+                     param(kTouch + 100, modDestId(kSlotLfo), 0),
+                     param(kTouch + 100, modAmountId(kSlotLfo), 90)},
+                    Parks::Yes,
+                    {kTouch + 100}},
+        // A glide and a one-voice part's legato glide and smoothed tracking are
+        // still moving when the keys go up: the voices park once they stop.
+        ParkingCase{"glide_and_one_voice_smoothing_still_moving",
+                    plus(kEverySource, {{ParamId::Glide, 25}}),
+                    {{kChord + 38, [](SynthEngine& e) { e.noteOn(kBass, 60, 90); }},
+                     {kChord + 60, [](SynthEngine& e) { e.noteOff(kBass, 60, 64); }}},
+                    Parks::Yes,
+                    {kSecond}},
+        // Every voice's audio state is released while parked: the sources'
+        // ramps start from 0 again.
+        ParkingCase{"voices_off_while_parked",
+                    kEverySource,
+                    {{kTouch, [](SynthEngine& e) { e.allVoicesOff(0); }}},
+                    Parks::Yes,
+                    {kTouch}},
+        // The voices sleep from the start: part 0 holds no notes for a long
+        // time, then plays.
+        ParkingCase{
+            "part_without_notes_then_a_chord", kEverySource, {}, Parks::Yes, {kSecond}, false}),
+    [](const ::testing::TestParamInfo<ParkingCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace orlo
