@@ -30,24 +30,37 @@ class PartWaveSets {
     const SpectrumTable& table(int part, int set) const { return *tables_[part][set]; }
 
     // [any thread but the audio thread] Builds set 0 or 1 of part from the
-    // band bytes with the build settings at rate Hz. A part or set out of
-    // range or a rate that is not positive is refused (false), leaving the
-    // set as it was.
+    // band bytes with the build settings at rate Hz; a set that was last built
+    // from the same bands, settings and rate is left as it is, and one that
+    // another set was built from is copied from it. A part or set
+    // out of range or a rate that is not positive is refused (false), leaving
+    // the set as it was.
     bool rebuild(int part, int set, std::span<const std::uint8_t, SpectrumTable::kBands> bands,
                  const SpectrumBuildSettings& settings, double rate);
     // [any thread but the audio thread] Builds the sets of part that were built
     // from bands for another rate again, for this one.
     void rebuildForRate(int part, const SpectrumBuildSettings& settings, double rate);
 
+    // How many additive builds have run (copies and repeats do not count).
+    int builds() const { return builds_; }
+
   private:
     static bool valid(int part, int set) {
         return part >= 0 && part < kParts && set >= 0 && set < kSets;
     }
+    static bool sameSettings(const SpectrumBuildSettings& a, const SpectrumBuildSettings& b);
+    // Builds (or copies) a set from its kept bands, settings and rate.
+    bool buildSet(int part, int set);
+    // Another set that was last built from exactly this request, if any.
+    const SpectrumTable* builtFrom(const Bands& bands, const SpectrumBuildSettings& settings,
+                                   double rate, int exceptPart, int exceptSet) const;
 
     std::array<std::array<std::unique_ptr<SpectrumTable>, kSets>, kParts> tables_;
     std::array<std::array<Bands, kSets>, kParts> bands_{};
+    std::array<std::array<SpectrumBuildSettings, kSets>, kParts> settings_{};  // of the last build
     // Rate each set was built for; 0 while it is the plain sine of Init.
     std::array<std::array<double, kSets>, kParts> builtRate_{};
+    int builds_ = 0;
     std::mutex buildMutex_;  // a table takes one builder at a time
 };
 

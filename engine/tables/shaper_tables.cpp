@@ -1,6 +1,8 @@
 #include "engine/tables/shaper_tables.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 
 namespace orlo {
@@ -105,10 +107,48 @@ double ShaperTables::function(int index, double x) {
     return cosineCurve(index, x);
 }
 
+// The curve at every table node X = -2048 .. 2048, each evaluated once (the
+// table reads each inner node as the end of one segment and the start of the
+// next). The Chebyshev sums run the same recurrence as chebyshevSum, term by
+// term over a run of nodes at once, so every node gets exactly its sum.
+void ShaperTables::nodeValues(int index, Nodes& values) {
+    const auto nodeX = [](int n) { return (static_cast<double>(n) - kInputScale) / kInputScale; };
+    if (index >= kShapeCurves) {
+        for (int n = 0; n <= kSegments; ++n) values[n] = function(index, nodeX(n));
+        return;
+    }
+    std::array<double, kChebyshevTerms> c;
+    for (int k = 0; k < kChebyshevTerms; ++k) c[k] = chebyshevCoefficient(index + 1, k);
+    constexpr int kRun = 64;
+    for (int first = 0; first <= kSegments; first += kRun) {
+        const int count = std::min(kRun, kSegments + 1 - first);
+        std::array<double, kRun> x, previous, current, sum;
+        for (int j = 0; j < count; ++j) {
+            x[j] = nodeX(first + j);
+            previous[j] = 1.0;
+            current[j] = x[j];
+            sum[j] = c[0];
+        }
+        for (int k = 1; k < kChebyshevTerms; ++k) {
+            for (int j = 0; j < count; ++j) {
+                sum[j] += c[k] * current[j];
+                const double next = 2.0 * x[j] * current[j] - previous[j];
+                previous[j] = current[j];
+                current[j] = next;
+            }
+        }
+        std::copy_n(sum.begin(), count, values.begin() + first);
+    }
+}
+
 ShaperTables::ShaperTables() {
+    Nodes values;
     for (int i = 0; i < kCurves; ++i) {
-        tables_[i].build(-kInputScale, kInputScale,
-                         [i](double X) { return function(i, X / kInputScale); });
+        nodeValues(i, values);
+        // The table asks for f at whole X from -2048 to 2048 only.
+        tables_[i].build(-kInputScale, kInputScale, [&values](double X) {
+            return values[static_cast<std::size_t>(X + kInputScale)];
+        });
     }
 }
 

@@ -40,7 +40,10 @@ class ShaperTables {
     static double chebyshevSign(int k);
 
   private:
+    using Nodes = std::array<double, kSegments + 1>;
+
     ShaperTables();
+    static void nodeValues(int index, Nodes& values);
 
     std::array<Table, kCurves> tables_{};
 };

@@ -39,12 +39,16 @@ void addPartial(SpectrumTable::Samples& samples, int k, double amp, int phase) {
 
 }  // namespace
 
+// Every level of the published buffer holds the same sine: made once, then
+// copied. The other buffer is only ever read after a Build has written all
+// its levels, so it is left as allocated (its pages are not touched until
+// the set's first build).
 void SpectrumTable::Init() {
     Samples sine;
     plainSine(sine);
-    for (LevelSet& set : buffers_) {
-        for (Level& level : set) store(level, sine);
-    }
+    Level first;
+    store(first, sine);
+    buffers_[0].fill(first);
     published_.store(0, std::memory_order_release);
 }
 
@@ -59,6 +63,12 @@ bool SpectrumTable::Build(std::span<const std::uint8_t, kBands> bands,
     }
     published_.store(back, std::memory_order_release);
     return true;
+}
+
+void SpectrumTable::CopyFrom(const SpectrumTable& other) {
+    const int back = 1 - published_.load(std::memory_order_relaxed);
+    buffers_[back] = other.buffers_[other.published_.load(std::memory_order_acquire)];
+    published_.store(back, std::memory_order_release);
 }
 
 double SpectrumTable::bandAmplitude(int byte) {

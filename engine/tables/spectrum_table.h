@@ -46,6 +46,11 @@ class SpectrumTable {
     bool Build(std::span<const std::uint8_t, kBands> bands, const SpectrumBuildSettings& settings,
                double sampleRate);
 
+    // [any thread but the audio thread; one builder at a time] Takes the
+    // published levels of another table (one built from the same bands,
+    // settings and rate holds exactly what a Build would make) and publishes them.
+    void CopyFrom(const SpectrumTable& other);
+
     // [audio thread] The published level 0..63.
     const Level& level(int index) const {
         return buffers_[published_.load(std::memory_order_acquire)][index];

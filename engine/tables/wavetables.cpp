@@ -67,7 +67,7 @@ void Wavetables::init() {
 
 const Wavetables& Wavetables::instance() {
     static const std::unique_ptr<const Wavetables> tables = [] {
-        auto built = std::make_unique<Wavetables>();
+        auto built = std::make_unique_for_overwrite<Wavetables>();  // build() writes every entry
         built->build();
         return built;
     }();

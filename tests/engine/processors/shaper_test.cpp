@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <memory>
 
 #include "engine/tables/shaper_tables.h"
 
@@ -84,6 +87,29 @@ TEST(ShaperTablesTest, EveryCurveMatchesItsDefinitionOnTheTableNodes) {
                         5e-4 * (1 + std::abs(expected)))
                 << "curve " << curve << " x " << x;
         }
+    }
+}
+
+// The tables are built from node values evaluated once each; every segment
+// must equal a plain build that evaluates the definition at both its ends.
+TEST(ShaperTablesTest, EverySegmentEqualsAPlainBuildFromTheDefinition) {
+    ShaperTables::init();
+    const ShaperTables& t = ShaperTables::instance();
+    for (int curve = 0; curve < ShaperTables::kCurves; ++curve) {
+        auto plain = std::make_unique<ShaperTables::Table>();
+        plain->build(-ShaperTables::kInputScale, ShaperTables::kInputScale, [curve](double X) {
+            return ShaperTables::function(curve, X / ShaperTables::kInputScale);
+        });
+        int differing = 0;
+        for (std::size_t i = 0; i < ShaperTables::Table::size(); ++i) {
+            const auto& a = t.curve(curve).segment(i);
+            const auto& b = plain->segment(i);
+            if (std::bit_cast<std::uint32_t>(a.slope) != std::bit_cast<std::uint32_t>(b.slope) ||
+                std::bit_cast<std::uint32_t>(a.offset) != std::bit_cast<std::uint32_t>(b.offset)) {
+                ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "curve " << curve;
     }
 }
 
