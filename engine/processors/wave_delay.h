@@ -51,28 +51,21 @@ class WaveDelay {
     // input B naming the wave delay feeds back this sample's output), then
     // writes the damped input into the line.
     float Process(Line& line, VoiceBus& bus, const SoftClipTables::Table& limiter) {
-        const float y = Read(line, limiter);
-        bus[SourceSlot::WaveDelay] = y;
-        Write(line, bus[inputA], bus[inputB]);
-        return y;
-    }
-    // The two halves of Process: the output read from the line, then the
-    // inputs' values (a, b) written into it.
-    float Read(const Line& line, const SoftClipTables::Table& limiter) {
         float read = static_cast<float>(write_) - length_.Next();
         if (read < 0.0f) read += static_cast<float>(kLineLength);
         const int i = static_cast<int>(read);
         const float frac = read - static_cast<float>(i);
         const float a = line[i & kLineMask];
-        const float y = a + frac * (line[(i + 1) & kLineMask] - a);
-        return limit_ ? limiter(y) : y;
-    }
-    void Write(Line& line, float a, float b) {
-        const float x = a * levelA_.Next() + b * levelB_.Next();
+        float y = a + frac * (line[(i + 1) & kLineMask] - a);
+        if (limit_) y = limiter(y);
+        bus[SourceSlot::WaveDelay] = y;
+
+        const float x = bus[inputA] * levelA_.Next() + bus[inputB] * levelB_.Next();
         const float d = damping_.Next();
         line[write_] = (1.0f - d) * x + d * previous_;
         previous_ = x;
         write_ = (write_ + 1) & kLineMask;
+        return y;
     }
 
     SourceSlot inputA = SourceSlot::Open;
@@ -92,6 +85,9 @@ class WaveDelay {
     const ValueRamp& levelA() const { return levelA_; }
     const ValueRamp& levelB() const { return levelB_; }
     int writePosition() const { return write_; }
+
+    // The lane kernels load this state for several voices and store it back.
+    friend class VoiceLanes;
 
   private:
     ValueRamp length_;   // samples

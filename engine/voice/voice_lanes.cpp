@@ -1,6 +1,7 @@
 #include "engine/voice/voice_lanes.h"
 
 #include <bit>
+#include <cstdint>
 
 #include "engine/voice/voice_processor.h"
 
@@ -45,6 +46,10 @@ VoiceLanes::Routing VoiceLanes::routingOf(const Voice& voice) {
     r.mixer = s.mixer.sources;
     r.filterType = {s.filter1.type(), s.filter2.type()};
     r.filterInput = {s.filter1.input, s.filter2.input};
+    r.waveDelayInput = {s.waveDelay.inputA, s.waveDelay.inputB};
+    r.waveDelayLimit = s.waveDelay.limit_;
+    r.shaperInput = s.shaper.input;
+    r.formantInput = s.formant.input;
     return r;
 }
 
@@ -63,10 +68,11 @@ void VoiceLanes::fill(SourceSlot c) {
     for (int i = 0; i < frames_; ++i) block[i] = v;
 }
 
-void VoiceLanes::storeBus() {
-    for (int k = 0; k < count_; ++k) {
-        VoiceBus& bus = voices_[k]->state.bus;
-        for (int c = 0; c < kSourceCount; ++c) bus.cells[c] = cells_[c][frames_ - 1][k];
+void VoiceLanes::storeBus(const std::array<bool, kSourceCount>& written) {
+    for (int c = 0; c < kSourceCount; ++c) {
+        if (!written[c]) continue;
+        const LaneFloat last = cells_[c][frames_ - 1];
+        for (int k = 0; k < count_; ++k) voices_[k]->state.bus.cells[c] = last[k];
     }
 }
 
@@ -167,20 +173,36 @@ void VoiceLanes::runNoise(bool pink) {
     }
     Block& white = cell(SourceSlot::WhiteNoise);
     Block& open = cell(SourceSlot::Open);
-    Block& pinkOut = cell(SourceSlot::PinkNoise);
-    const LaneUint multiplier = laneUint(N::kMultiplier);
-    for (int i = 0; i < frames_; ++i) {
-        seed *= multiplier;
-        const LaneFloat w = toFloat(std::bit_cast<LaneInt>(seed)) * N::kScale;
-        white[i] = w;
-        open[i] = w * N::kScale;
-        if (!pink) continue;
-        LaneFloat sum = laneFloat(0.0f);
-        for (int s = 0; s < N::kPinkStages; ++s) {
-            stage[s] = N::kPinkPole[s] * stage[s] + N::kPinkGain[s] * w;
-            sum += stage[s];
+    // The seeds of frames i, i + 1, i + 2 and i + 3 run as four chains, each
+    // multiplied by kMultiplier^4 per step (wrap-around, so the same seeds as
+    // one multiply per frame) without each frame waiting on the one before.
+    constexpr std::uint32_t kMultiplier4 =
+        N::kMultiplier * N::kMultiplier * N::kMultiplier * N::kMultiplier;
+    static_assert(Part::kFrames % 4 == 0 && Part::kFrames / 4 % 4 == 0);
+    std::array<LaneUint, 4> chain;
+    chain[0] = seed * N::kMultiplier;
+    for (int j = 1; j < 4; ++j) chain[j] = chain[j - 1] * N::kMultiplier;
+    for (int i = 0; i < frames_; i += 4) {
+        for (int j = 0; j < 4; ++j) {
+            const LaneFloat w = toFloat(std::bit_cast<LaneInt>(chain[j])) * N::kScale;
+            white[i + j] = w;
+            open[i + j] = w * N::kScale;
         }
-        pinkOut[i] = sum;
+        if (i + 4 < frames_) {
+            for (int j = 0; j < 4; ++j) chain[j] *= kMultiplier4;
+        }
+    }
+    seed = chain[3];
+    if (pink) {
+        Block& pinkOut = cell(SourceSlot::PinkNoise);
+        for (int i = 0; i < frames_; ++i) {
+            LaneFloat sum = laneFloat(0.0f);
+            for (int s = 0; s < N::kPinkStages; ++s) {
+                stage[s] = N::kPinkPole[s] * stage[s] + N::kPinkGain[s] * white[i];
+                sum += stage[s];
+            }
+            pinkOut[i] = sum;
+        }
     }
     for (int k = 0; k < count_; ++k) {
         NoiseSource& n = noise(k);
@@ -236,21 +258,62 @@ void VoiceLanes::runMixer(bool submix45) {
     }
 }
 
-// The line is read, the output cell written, then the inputs (which may name
-// that cell) are written into the line.
+// WaveDelay::Process, lane by lane: the line is read, the output cell
+// written, then the inputs (which may name that cell) are written into the
+// line. Lanes beyond the group read the first voice's line and write nothing.
 void VoiceLanes::runWaveDelay(const SoftClipTables::Table& limiter) {
-    Block& out = cell(SourceSlot::WaveDelay);
-    for (int k = 0; k < count_; ++k) {
-        Voice& v = *voices_[k];
-        WaveDelay& delay = v.state.waveDelay;
-        const Block& a = cell(delay.inputA);
-        const Block& b = cell(delay.inputB);
-        for (int i = 0; i < frames_; ++i) {
-            out[i][k] = delay.Read(v.waveDelayLine, limiter);
-            delay.Write(v.waveDelayLine, a[i][k], b[i][k]);
-        }
+    using W = WaveDelay;
+    const auto delay = [&](int k) -> W& { return voices_[k]->state.waveDelay; };
+    std::array<float*, kLaneCount> line;
+    LaneInt write;
+    for (int k = 0; k < kLaneCount; ++k) {
+        line[k] = voices_[k]->waveDelayLine.data();
+        write[k] = delay(k).write_;
     }
-    padLanes(out);
+    RampLanes length = loadRamp([&](int k) -> ValueRamp& { return delay(k).length_; });
+    RampLanes damping = loadRamp([&](int k) -> ValueRamp& { return delay(k).damping_; });
+    RampLanes levelA = loadRamp([&](int k) -> ValueRamp& { return delay(k).levelA_; });
+    RampLanes levelB = loadRamp([&](int k) -> ValueRamp& { return delay(k).levelB_; });
+    LaneFloat previous = loadFloat([&](int k) { return delay(k).previous_; });
+    const W& first = delay(0);
+    const bool limit = first.limit_;
+    const Block& a = cell(first.inputA);
+    const Block& b = cell(first.inputB);
+    Block& out = cell(SourceSlot::WaveDelay);
+    const LaneFloat lineLength = laneFloat(static_cast<float>(W::kLineLength));
+    const LaneInt lineMask = LaneInt{} + W::kLineMask;
+    for (int i = 0; i < frames_; ++i) {
+        LaneFloat read = toFloat(write) - length.Next();
+        read = read < 0.0f ? read + lineLength : read;
+        const LaneInt index = truncate(read);
+        const LaneFloat frac = read - toFloat(index);
+        const LaneInt at = index & lineMask;
+        const LaneInt next = (index + 1) & lineMask;
+        LaneFloat here;
+        LaneFloat there;
+        for (int k = 0; k < kLaneCount; ++k) {
+            here[k] = line[k][at[k]];
+            there[k] = line[k][next[k]];
+        }
+        LaneFloat y = here + frac * (there - here);
+        if (limit) y = limiter(y);
+        out[i] = y;
+        const LaneFloat x = a[i] * levelA.Next() + b[i] * levelB.Next();
+        const LaneFloat d = damping.Next();
+        const LaneFloat written = (1.0f - d) * x + d * previous;
+        for (int k = 0; k < count_; ++k) line[k][write[k]] = written[k];
+        previous = x;
+        write = (write + 1) & lineMask;
+    }
+    for (int k = 0; k < count_; ++k) {
+        W& w = delay(k);
+        w.length_.setValue(length.value[k]);
+        w.damping_.setValue(damping.value[k]);
+        w.levelA_.setValue(levelA.value[k]);
+        w.levelB_.setValue(levelB.value[k]);
+        w.previous_ = previous[k];
+        w.write_ = write[k];
+    }
 }
 
 void VoiceLanes::runShaper(const ShaperTables& tables, float dcA, float dcB) {
@@ -273,100 +336,134 @@ void VoiceLanes::runFormantFilter() {
     padLanes(out);
 }
 
-void VoiceLanes::runFilter(int index, const SoftClipTables::Table& clip) {
-    switch (routingOf(*voices_[0]).filterType[index]) {
+void VoiceLanes::runFilter(int index, std::span<VoiceLanes> groups,
+                           const SoftClipTables::Table& clip) {
+    const VoiceState& first = groups[0].voices_[0]->state;
+    const FilterType type = index == 0 ? first.filter1.type() : first.filter2.type();
+    const auto run = [&]<FilterRun kRun>() {
+        if (groups.size() == 2) {
+            filterFrames<kRun, 2>(groups.data(), index, clip);
+        } else {
+            filterFrames<kRun, 1>(groups.data(), index, clip);
+        }
+    };
+    switch (type) {
         case FilterType::LowPass24Poles:
         case FilterType::LowPass18:
-            filterFrames<FilterRun::Poles>(index, clip);
+            run.template operator()<FilterRun::Poles>();
             break;
         case FilterType::LowPass12:
         case FilterType::HighPass12:
-            filterFrames<FilterRun::TwoPole>(index, clip);
+            run.template operator()<FilterRun::TwoPole>();
             break;
         case FilterType::Notch12:
-            filterFrames<FilterRun::Notch>(index, clip);
+            run.template operator()<FilterRun::Notch>();
             break;
         default:
-            filterFrames<FilterRun::FourPole>(index, clip);
+            run.template operator()<FilterRun::FourPole>();
             break;
     }
 }
 
-// MultimodeFilter::Process with RunPoles or RunSections, lane by lane.
-template <VoiceLanes::FilterRun kRun>
-void VoiceLanes::filterFrames(int index, const SoftClipTables::Table& clip) {
+// MultimodeFilter::Process with RunPoles or RunSections, lane by lane, for
+// each group in turn within every frame.
+template <VoiceLanes::FilterRun kRun, int kGroups>
+void VoiceLanes::filterFrames(VoiceLanes* groups, int index, const SoftClipTables::Table& clip) {
     using F = MultimodeFilter;
-    const auto filter = [&](int k) -> F& {
-        return index == 0 ? voices_[k]->state.filter1 : voices_[k]->state.filter2;
+    struct State {
+        RampLanes drive;
+        RampLanes feedback;
+        RampLanes gain;
+        std::array<RampLanes, F::kCoefficients> c;
+        std::array<LaneFloat, F::kMemories> m;
+        LaneFloat carried;
+        LaneFloat peak;
+        const Block* in;
+        Block* out;
     };
-    const F::Numerators numerators = F::numerators(filter(0).type_);
+    const auto filter = [&](int g, int k) -> F& {
+        Voice& v = *groups[g].voices_[k];
+        return index == 0 ? v.state.filter1 : v.state.filter2;
+    };
+    const F::Numerators numerators = F::numerators(filter(0, 0).type_);
     const LaneFloat k1 = laneFloat(numerators.first);
     const LaneFloat k2 = laneFloat(numerators.second);
-    RampLanes drive = loadRamp([&](int k) -> ValueRamp& { return filter(k).drive_; });
-    RampLanes feedback = loadRamp([&](int k) -> ValueRamp& { return filter(k).feedback_; });
-    RampLanes gain = loadRamp([&](int k) -> ValueRamp& { return filter(k).outputGain_; });
-    std::array<RampLanes, F::kCoefficients> c;
-    for (int j = 0; j < F::kCoefficients; ++j) {
-        c[j] = loadRamp([&](int k) -> ValueRamp& { return filter(k).coefficients_[j]; });
-    }
-    std::array<LaneFloat, F::kMemories> m;
-    for (int j = 0; j < F::kMemories; ++j)
-        m[j] = loadFloat([&](int k) { return filter(k).memory_[j]; });
-    LaneFloat carried = loadFloat([&](int k) { return filter(k).carried_; });
-    LaneFloat peak = loadFloat([&](int k) { return filter(k).meterPeak_; });
-    const Block& in = cell(filter(0).input);
-    Block& out = cell(index == 0 ? SourceSlot::Filter1 : SourceSlot::Filter2);
-    for (int i = 0; i < frames_; ++i) {
-        const LaneFloat driven = in[i] * drive.Next() + carried;
-        peak = laneMax(peak, driven * driven);
-        const LaneFloat x = clip(driven * F::kClipArgument);
-        LaneFloat o;
-        if constexpr (kRun == FilterRun::Poles) {
-            const LaneFloat g = c[0].Next();
-            const LaneFloat p1 = c[1].Next();
-            const LaneFloat p2 = c[2].Next();
-            const LaneFloat p3 = c[3].Next();
-            c[4].Next();
-            c[5].Next();
-            m[0] = p1 * m[0] + g * x;
-            m[1] = p1 * m[1] + m[0];
-            m[2] = p2 * m[2] + m[1];
-            m[3] = p3 * m[3] + m[2];
-            o = m[3];
-        } else {
-            const LaneFloat g1 = c[0].Next();
-            const LaneFloat a1 = c[1].Next();
-            const LaneFloat b1 = c[2].Next();
-            const LaneFloat g2 = c[3].Next();
-            const LaneFloat a2 = c[4].Next();
-            const LaneFloat b2 = c[5].Next();
-            const LaneFloat y = a1 * m[0] + b1 * m[1] + g1 * x;
-            const LaneFloat o1 = y + k1 * m[0] + m[1];
-            m[1] = m[0];
-            m[0] = y;
-            if constexpr (kRun == FilterRun::TwoPole) {
-                o = o1;
-            } else {
-                constexpr bool kNotch = kRun == FilterRun::Notch;
-                const LaneFloat in2 = kNotch ? x : o1;
-                const LaneFloat y2 = a2 * m[2] + b2 * m[3] + g2 * in2;
-                o = y2 + k2 * m[2] + m[3] + (kNotch ? o1 : laneFloat(0.0f));
-                m[3] = m[2];
-                m[2] = y2;
-            }
+    std::array<State, kGroups> st;
+    for (int g = 0; g < kGroups; ++g) {
+        State& z = st[g];
+        z.drive = loadRamp([&](int k) -> ValueRamp& { return filter(g, k).drive_; });
+        z.feedback = loadRamp([&](int k) -> ValueRamp& { return filter(g, k).feedback_; });
+        z.gain = loadRamp([&](int k) -> ValueRamp& { return filter(g, k).outputGain_; });
+        for (int j = 0; j < F::kCoefficients; ++j) {
+            z.c[j] = loadRamp([&](int k) -> ValueRamp& { return filter(g, k).coefficients_[j]; });
         }
-        carried = o * feedback.Next();
-        out[i] = o * gain.Next();
+        for (int j = 0; j < F::kMemories; ++j) {
+            z.m[j] = loadFloat([&](int k) { return filter(g, k).memory_[j]; });
+        }
+        z.carried = loadFloat([&](int k) { return filter(g, k).carried_; });
+        z.peak = loadFloat([&](int k) { return filter(g, k).meterPeak_; });
+        z.in = &groups[g].cell(filter(g, 0).input);
+        z.out = &groups[g].cell(index == 0 ? SourceSlot::Filter1 : SourceSlot::Filter2);
     }
-    for (int k = 0; k < count_; ++k) {
-        F& f = filter(k);
-        f.drive_.setValue(drive.value[k]);
-        f.feedback_.setValue(feedback.value[k]);
-        f.outputGain_.setValue(gain.value[k]);
-        for (int j = 0; j < F::kCoefficients; ++j) f.coefficients_[j].setValue(c[j].value[k]);
-        for (int j = 0; j < F::kMemories; ++j) f.memory_[j] = m[j][k];
-        f.carried_ = carried[k];
-        f.meterPeak_ = peak[k];
+    const int frames = groups[0].frames_;
+    for (int i = 0; i < frames; ++i) {
+        for (int g = 0; g < kGroups; ++g) {
+            State& z = st[g];
+            std::array<LaneFloat, F::kMemories>& m = z.m;
+            const LaneFloat driven = (*z.in)[i] * z.drive.Next() + z.carried;
+            z.peak = laneMax(z.peak, driven * driven);
+            const LaneFloat x = clip(driven * F::kClipArgument);
+            LaneFloat o;
+            if constexpr (kRun == FilterRun::Poles) {
+                const LaneFloat gx = z.c[0].Next();
+                const LaneFloat p1 = z.c[1].Next();
+                const LaneFloat p2 = z.c[2].Next();
+                const LaneFloat p3 = z.c[3].Next();
+                z.c[4].Next();
+                z.c[5].Next();
+                m[0] = p1 * m[0] + gx * x;
+                m[1] = p1 * m[1] + m[0];
+                m[2] = p2 * m[2] + m[1];
+                m[3] = p3 * m[3] + m[2];
+                o = m[3];
+            } else {
+                const LaneFloat g1 = z.c[0].Next();
+                const LaneFloat a1 = z.c[1].Next();
+                const LaneFloat b1 = z.c[2].Next();
+                const LaneFloat g2 = z.c[3].Next();
+                const LaneFloat a2 = z.c[4].Next();
+                const LaneFloat b2 = z.c[5].Next();
+                const LaneFloat y = a1 * m[0] + b1 * m[1] + g1 * x;
+                const LaneFloat o1 = y + k1 * m[0] + m[1];
+                m[1] = m[0];
+                m[0] = y;
+                if constexpr (kRun == FilterRun::TwoPole) {
+                    o = o1;
+                } else {
+                    constexpr bool kNotch = kRun == FilterRun::Notch;
+                    const LaneFloat in2 = kNotch ? x : o1;
+                    const LaneFloat y2 = a2 * m[2] + b2 * m[3] + g2 * in2;
+                    o = y2 + k2 * m[2] + m[3] + (kNotch ? o1 : laneFloat(0.0f));
+                    m[3] = m[2];
+                    m[2] = y2;
+                }
+            }
+            z.carried = o * z.feedback.Next();
+            (*z.out)[i] = o * z.gain.Next();
+        }
+    }
+    for (int g = 0; g < kGroups; ++g) {
+        const State& z = st[g];
+        for (int k = 0; k < groups[g].count_; ++k) {
+            F& f = filter(g, k);
+            f.drive_.setValue(z.drive.value[k]);
+            f.feedback_.setValue(z.feedback.value[k]);
+            f.outputGain_.setValue(z.gain.value[k]);
+            for (int j = 0; j < F::kCoefficients; ++j) f.coefficients_[j].setValue(z.c[j].value[k]);
+            for (int j = 0; j < F::kMemories; ++j) f.memory_[j] = z.m[j][k];
+            f.carried_ = z.carried[k];
+            f.meterPeak_ = z.peak[k];
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 // VoiceLanes: up to four voices of one part running their modules side by
 // side, each module over a whole sub-block before the next. Every bus cell is
 // a block of frames x lanes (one lane per voice). The oscillators, the noise,
-// the ring modulator, the mixer, the filters and the amplifier run as
+// the ring modulator, the mixer, the wave delay, the filters and the amplifier run as
 // four-wide vectors that repeat, lane by lane, the operations of the
 // per-sample modules in their order, so each voice renders the same samples
 // as on its own; the other modules run lane after lane. Lanes beyond the
@@ -24,8 +24,9 @@ class VoiceLanes {
     // One cell, frame by frame.
     using Block = std::array<LaneFloat, Part::kFrames>;
 
-    // What the voices of one group share: the vector kernels read one voice's
-    // routing, filter types and wave-modulation switches for all lanes.
+    // What the voices of one group share: the kernels read one voice's
+    // routing, filter types, wave-modulation switches and wave-delay limit
+    // for all lanes.
     struct Routing {
         std::array<bool, VoiceSources::kOscillators> wmOn{};
         SourceSlot fm2 = SourceSlot::Open;
@@ -35,6 +36,10 @@ class VoiceLanes {
         std::array<SourceSlot, VoiceMixer::kInputs> mixer{};
         std::array<FilterType, 2> filterType{};
         std::array<SourceSlot, 2> filterInput{};
+        std::array<SourceSlot, 2> waveDelayInput{};
+        bool waveDelayLimit = false;
+        SourceSlot shaperInput = SourceSlot::Open;
+        SourceSlot formantInput = SourceSlot::Open;
 
         bool operator==(const Routing&) const = default;
     };
@@ -57,8 +62,8 @@ class VoiceLanes {
     Block& cell(SourceSlot c) { return cells_[static_cast<int>(c)]; }
     // Every frame of the cell holds each voice's bus value.
     void fill(SourceSlot c);
-    // Each voice's bus takes every cell's last frame.
-    void storeBus();
+    // Each voice's bus takes the last frame of each written cell.
+    void storeBus(const std::array<bool, kSourceCount>& written);
     // Each voice's bus value of the cell.
     LaneFloat busValues(SourceSlot c) const;
 
@@ -74,8 +79,11 @@ class VoiceLanes {
     void runMixer(bool submix45);
     void runWaveDelay(const SoftClipTables::Table& limiter);
     void runShaper(const ShaperTables& tables, float dcA, float dcB);
-    void runFilter1(const SoftClipTables::Table& clip) { runFilter(0, clip); }
-    void runFilter2(const SoftClipTables::Table& clip) { runFilter(1, clip); }
+    // Filter 1 or 2 (index 0 or 1) of one or two groups of one plan: their
+    // sample loops interleave, so one group's chain of per-sample steps
+    // (feedback, soft clip, poles) runs while the other's waits.
+    static void runFilter(int index, std::span<VoiceLanes> groups,
+                          const SoftClipTables::Table& clip);
     void runFormantFilter();
     // Adds each voice, in lane order, into frame (i + 1) x step - 1 of buffer
     // for its frame i; overdrive through `clip`. Answers each voice's largest
@@ -90,9 +98,8 @@ class VoiceLanes {
     void runFmOscillator(int index, SourceSlot out);
     template <bool kFm, bool kWm>
     void oscillatorFrames(int index, SourceSlot out, SourceSlot fmInput);
-    void runFilter(int index, const SoftClipTables::Table& clip);
-    template <FilterRun kRun>
-    void filterFrames(int index, const SoftClipTables::Table& clip);
+    template <FilterRun kRun, int kGroups>
+    static void filterFrames(VoiceLanes* groups, int index, const SoftClipTables::Table& clip);
     // After a module that ran lane by lane: its cell's padding lanes repeat lane 0.
     void padLanes(Block& block) const;
 

@@ -390,45 +390,31 @@ constexpr std::array<int, kSourceCount> kWriterPosition = {
 constexpr int kAmplifierPosition = 14;
 constexpr float kOpenFmDepthLimit = 268435456.0f;  // 2^28 phase steps per unit
 
+// The module bits that must be clear for each cell's writer to run (white
+// noise, which also writes "(open)", always runs; submix 4-5 needs the mixer).
+constexpr std::array<ModuleMask, kSourceCount> kWriterBits = {
+    0,                                           // Open
+    VoiceModule::Osc1,                           // Osc1
+    VoiceModule::Osc2,                           // Osc2
+    VoiceModule::Osc3,                           // Osc3
+    0,                                           // WhiteNoise
+    VoiceModule::PinkNoise,                      // PinkNoise
+    VoiceModule::RingModulator,                  // RingModulator
+    VoiceModule::Mixer,                          // Mixer
+    VoiceModule::Shaper,                         // Shaper
+    VoiceModule::Filter1,                        // Filter1
+    VoiceModule::WaveDelay,                      // WaveDelay
+    VoiceModule::SubOscillator,                  // SubOscillator
+    VoiceModule::FormantFilter,                  // FormantFilter
+    VoiceModule::Filter2,                        // Filter2
+    VoiceModule::Mixer,                          // Submix13
+    VoiceModule::Mixer | VoiceModule::Submix45,  // Submix45
+    VoiceModule::SpectrumOscillator,             // SpectrumOscillator
+};
+
 // Whether the module that writes cell runs this sub-block.
 bool written(SourceSlot cell, ModuleMask mask) {
-    using S = SourceSlot;
-    using M = VoiceModule;
-    switch (cell) {
-        case S::Open:
-        case S::WhiteNoise:
-            return true;
-        case S::Osc1:
-            return !(mask & M::Osc1);
-        case S::Osc2:
-            return !(mask & M::Osc2);
-        case S::Osc3:
-            return !(mask & M::Osc3);
-        case S::PinkNoise:
-            return !(mask & M::PinkNoise);
-        case S::RingModulator:
-            return !(mask & M::RingModulator);
-        case S::Mixer:
-        case S::Submix13:
-            return !(mask & M::Mixer);
-        case S::Submix45:
-            return !(mask & M::Mixer) && !(mask & M::Submix45);
-        case S::Shaper:
-            return !(mask & M::Shaper);
-        case S::Filter1:
-            return !(mask & M::Filter1);
-        case S::WaveDelay:
-            return !(mask & M::WaveDelay);
-        case S::SubOscillator:
-            return !(mask & M::SubOscillator);
-        case S::FormantFilter:
-            return !(mask & M::FormantFilter);
-        case S::Filter2:
-            return !(mask & M::Filter2);
-        case S::SpectrumOscillator:
-            return !(mask & M::SpectrumOscillator);
-    }
-    return false;
+    return (mask & kWriterBits[static_cast<int>(cell)]) == 0;
 }
 
 }  // namespace
@@ -566,58 +552,75 @@ void VoiceProcessor::renderInTurn(Voice* const* voices, int count, Part& part, M
     if (count == 0) return;
     const int step = part.divisionFactor();
     const int frames = Part::kFrames / step;
-    VoiceLanes lanes(voices, count, frames);
+    // Voices 0..3 and 4..7 of the group each fill one set of lanes.
+    const int groups = count > kLaneCount ? 2 : 1;
+    std::array<VoiceLanes, 2> lanes = {
+        VoiceLanes(voices, std::min(count, kLaneCount), frames),
+        VoiceLanes(voices + kLaneCount * (groups - 1), count - kLaneCount * (groups - 1), frames)};
+    const std::span<VoiceLanes> used(lanes.data(), static_cast<std::size_t>(groups));
     // A cell that no module writes keeps the voices' bus values all along; so
     // does, for the readers that come before its module, an "FM in" cell whose
     // value cannot move the phase (see planTurns). Every other cell is written
-    // by its module before anyone reads it.
+    // by its module before anyone reads it, and cells nobody reads stay unset.
+    std::array<bool, kSourceCount> read{};
+    read[static_cast<int>(amp.inputA)] = true;
+    read[static_cast<int>(amp.inputB)] = true;
+    for (int position = 0; position < kModulePositions; ++position) {
+        if (!moduleOn(position, mask)) continue;
+        const ModuleReads reads = readsOf(position, *voices[0], mask);
+        for (int i = 0; i < reads.count; ++i) read[static_cast<int>(reads.cells[i])] = true;
+    }
     const VoiceSources& sources = voices[0]->sources;
+    std::array<bool, kSourceCount> writtenCells{};
     for (int c = 0; c < kSourceCount; ++c) {
         const auto cell = static_cast<SourceSlot>(c);
         const bool fmInput = (!(mask & M::Osc2) && cell == sources.fmInput2()) ||
                              (!(mask & M::Osc3) && cell == sources.fmInput3());
-        if (!written(cell, mask) || fmInput) lanes.fill(cell);
+        writtenCells[c] = written(cell, mask);
+        if ((!writtenCells[c] && read[c]) || fmInput) {
+            for (VoiceLanes& l : used) l.fill(cell);
+        }
     }
     const auto run = [&](int position) {
         switch (position) {
             case 0:
-                lanes.runOscillator1();
+                for (VoiceLanes& l : used) l.runOscillator1();
                 break;
             case 1:
-                lanes.runOscillator2();
+                for (VoiceLanes& l : used) l.runOscillator2();
                 break;
             case 2:
-                lanes.runOscillator3();
+                for (VoiceLanes& l : used) l.runOscillator3();
                 break;
             case 3:
-                lanes.runSubOscillator();
+                for (VoiceLanes& l : used) l.runSubOscillator();
                 break;
             case 4:
-                lanes.runSpectrumOscillator();
+                for (VoiceLanes& l : used) l.runSpectrumOscillator();
                 break;
             case 5:
-                lanes.runNoise(!(mask & M::PinkNoise));
+                for (VoiceLanes& l : used) l.runNoise(!(mask & M::PinkNoise));
                 break;
             case 7:
-                lanes.runRingModulator();
+                for (VoiceLanes& l : used) l.runRingModulator();
                 break;
             case 8:
-                lanes.runMixer(!(mask & M::Submix45));
+                for (VoiceLanes& l : used) l.runMixer(!(mask & M::Submix45));
                 break;
             case 9:
-                lanes.runWaveDelay(waveDelayLimiter_);
+                for (VoiceLanes& l : used) l.runWaveDelay(waveDelayLimiter_);
                 break;
             case 10:
-                lanes.runShaper(shaperTables_, amp.dc.a, amp.dc.b);
+                for (VoiceLanes& l : used) l.runShaper(shaperTables_, amp.dc.a, amp.dc.b);
                 break;
             case 11:
-                lanes.runFilter1(filterClip_);
+                VoiceLanes::runFilter(0, used, filterClip_);
                 break;
             case 12:
-                lanes.runFilter2(filterClip_);
+                VoiceLanes::runFilter(1, used, filterClip_);
                 break;
             case 13:
-                lanes.runFormantFilter();
+                for (VoiceLanes& l : used) l.runFormantFilter();
                 break;
             default:
                 break;
@@ -638,33 +641,42 @@ void VoiceProcessor::renderInTurn(Voice* const* voices, int count, Part& part, M
                                                                   SourceSlot::Filter1,
                                                                   SourceSlot::Filter2,
                                                                   SourceSlot::FormantFilter};
-    // Outputs of modules that ran ahead, per position.
-    std::array<VoiceLanes::Block, kModulePositions> ahead;
+    // Outputs of modules that ran ahead, per group and position.
+    std::array<std::array<VoiceLanes::Block, kModulePositions>, 2> ahead;
     for (int position = 0; position < kModulePositions; ++position) {
         // Pink noise runs with white noise (position 5).
         if (position == 6 || !moduleOn(position, mask)) continue;
         if (early[position] >= 0) {
             // Ran ahead: from here on its cell holds the frame's own output.
-            VoiceLanes::Block& out = lanes.cell(kOutput[position]);
-            std::copy_n(ahead[position].begin(), frames, out.begin());
+            for (int g = 0; g < groups; ++g) {
+                VoiceLanes::Block& out = lanes[g].cell(kOutput[position]);
+                std::copy_n(ahead[g][position].begin(), frames, out.begin());
+            }
             continue;
         }
         for (int q = position + 1; q < kModulePositions; ++q) {
             if (early[q] != position) continue;
             run(q);
             // Until its place, its cell holds the previous frame's output.
-            VoiceLanes::Block& out = lanes.cell(kOutput[q]);
-            std::copy_n(out.begin(), frames, ahead[q].begin());
-            out[0] = lanes.busValues(kOutput[q]);
-            std::copy_n(ahead[q].begin(), frames - 1, out.begin() + 1);
+            for (int g = 0; g < groups; ++g) {
+                VoiceLanes::Block& out = lanes[g].cell(kOutput[q]);
+                std::copy_n(out.begin(), frames, ahead[g][q].begin());
+                out[0] = lanes[g].busValues(kOutput[q]);
+                std::copy_n(ahead[g][q].begin(), frames - 1, out.begin() + 1);
+            }
         }
         run(position);
     }
     const VoiceLanes::Amplifier setup = {amp.inputA,    amp.inputB, amp.reduceBits,
                                          amp.overdrive, amp.dc.a,   amp.dc.b};
+    // Each frame receives the first group's voices, then the second's: slot order.
     std::array<float, kLanes> meterPeak{};
-    lanes.runAmplifier(setup, overdriveClip_, part.buffer, step, meterPeak);
-    lanes.storeBus();
+    for (int g = 0; g < groups; ++g) {
+        lanes[g].runAmplifier(
+            setup, overdriveClip_, part.buffer, step,
+            std::span(meterPeak).subspan(static_cast<std::size_t>(g * kLaneCount)));
+        lanes[g].storeBus(writtenCells);
+    }
     for (int k = 0; k < count; ++k) finishVoice(*voices[k], part, meterPeak[k]);
 }
 

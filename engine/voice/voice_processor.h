@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/dsp/lane_vector.h"
 #include "engine/tables/soft_clip_tables.h"
 #include "engine/voice/part.h"
 #include "engine/voice/voice.h"
@@ -73,9 +74,9 @@ class VoiceProcessor {
     void controlBlock(Voice& voice, const Part& part);
     // Voices of one part that run their modules in turn are rendered side by
     // side, this many at a time: their per-sample chains do not depend on
-    // each other, so the processor works on several at once instead of
-    // waiting on one voice's feedback paths.
-    static constexpr int kLanes = 4;
+    // each other, so the processor works on several at once (two groups of
+    // vector lanes) instead of waiting on one voice's feedback paths.
+    static constexpr int kLanes = 2 * kLaneCount;
     // Module positions in the per-sample order: oscillators 1..3, sub-
     // oscillator, spectrum oscillator, white noise, pink noise, ring
     // modulator, mixer, wave delay, shaper, filter 1, filter 2, formant filter.
