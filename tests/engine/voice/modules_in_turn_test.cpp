@@ -52,6 +52,7 @@ struct TurnCase {
     std::vector<Setting> extra;  // on top of the base program
     int sampleDivide;            // part 0's "Sample": 0 full rate, 1 half, 2 quarter
     bool inTurn;                 // the routing lets the voices run their modules in turn
+    int voices = 7;              // part 0's voices
 };
 
 std::ostream& operator<<(std::ostream& os, const TurnCase& c) {
@@ -66,13 +67,13 @@ struct Rendering {
     int splitGroups = 0;
 };
 
-// Part 0 (seven voices: a group of four side by side, then three) plays a
+// Part 0 (seven voices side by side, or as many as the case gives) plays a
 // chord, part 1 (two voices) a bass line; the chord is released and a second
 // one steals voices while the first ones still ring.
 Rendering play(const TurnCase& c, bool inTurn) {
     auto engine = makeEngine();
     engine->setModulesInTurn(inTurn);
-    test::setVoiceLayout(*engine, {7, 2});
+    test::setVoiceLayout(*engine, {c.voices, 2});
     for (int part : {0, 1}) test::loadProgram(*engine, part, baseProgram(), c.extra);
     setParam(*engine, 0, ParamId::SampleDivide, static_cast<float>(c.sampleDivide));
     Rendering run;
@@ -132,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
     Routings, ModulesInTurnTest,
     ::testing::Values(TurnCase{"new_program_routing", {}, 0, true},
                       TurnCase{"half_rate", {}, 1, true}, TurnCase{"quarter_rate", {}, 2, true},
+                      // Eleven notes on ten voices: a group of eight side by side, then two.
+                      TurnCase{"groups_of_eight_and_two", {}, 0, true, 10},
                       // Every module in one chain, each reading one before it.
                       TurnCase{"every_module",
                                {{ParamId::MixerSource3, source(SourceSlot::Osc3)},
