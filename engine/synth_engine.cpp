@@ -179,7 +179,7 @@ void SynthEngine::applyModulation(int part, ParamId id, float value, bool immedi
     for (int s = 0; s < kVoices; ++s) {
         VoiceControl& c = pool_.voice(s).control;
         if (pool_.voice(s).owner != part) continue;
-        c.unpark();
+        VoiceProcessor::unpark(pool_.voice(s), p);
         if (change.envelopeReset >= 0) c.envelopes[change.envelopeReset] = EnvelopeState{};
         if (change.lfoPhaseReset >= 0) c.lfos[change.lfoPhaseReset].phase = 0;
     }
@@ -356,7 +356,7 @@ void SynthEngine::allVoicesOff(int part) {
     for (int s = 0; s < kVoices; ++s) {
         Voice& v = pool_.voice(s);
         if (part >= 0 && v.owner != part) continue;
-        v.control.unpark();  // its sources' ramps start again from 0
+        if (validPart(v.owner)) VoiceProcessor::unpark(v, parts_[v.owner]);  // ramps restart
         v.state.clearMemories();
         v.sources.Reset();
         v.waveDelayLine.fill(0.0f);
@@ -435,7 +435,9 @@ void SynthEngine::controlBlock() {
     for (int p = 0; p < kParts; ++p) {
         if (!pool_.partActive(p) || held(p)) continue;
         smoothPart(parts_[p], c);
-        controlInputs_[p].update(parts_[p]);
+        const bool changed = controlInputs_[p].changed(parts_[p]);
+        if (changed) takeControlInputs(p);
+        parts_[p].controlSteady = !changed;
     }
     for (int s = 0; s < pool_.voiceCount(); ++s) {
         if (rendered(s)) processor_.controlBlock(pool_.voice(s), parts_[pool_.voice(s).owner]);
@@ -444,6 +446,16 @@ void SynthEngine::controlBlock() {
         moveEightDPositions();
         publishMeters();
     }
+}
+
+// The part's parked voices catch up with the inputs their latest step read
+// before those give way to the new ones.
+void SynthEngine::takeControlInputs(int part) {
+    for (int s = 0; s < kVoices; ++s) {
+        Voice& v = pool_.voice(s);
+        if (v.owner == part) VoiceProcessor::unpark(v, parts_[part]);
+    }
+    controlInputs_[part].take(parts_[part]);
 }
 
 void SynthEngine::smoothPart(Part& part, float c) {

@@ -212,6 +212,7 @@ class SynthEngine : public EngineSink {
         return slot >= 0 && slot < kVoices && held(pool_.voice(slot).owner);
     }
     void smoothPart(Part& part, float c);
+    void takeControlInputs(int part);
     // Pitch sums of the part's oscillators, wave delay and spectrum oscillator.
     void updatePitchSums(Part& part) { PartPitch::update(part.params); }
     // Moves the 8D positions of the active parts towards their targets.

@@ -7,53 +7,51 @@
 namespace orlo {
 namespace {
 
+bool sameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
+
 bool sameSlot(const ModSlot& a, const ModSlot& b) {
     const ModRoute& x = a.route;
     const ModRoute& y = b.route;
     return a.amount == b.amount && x.source == y.source && x.add == y.add &&
-           x.multiply == y.multiply && x.active == y.active &&
-           std::memcmp(&x.bias, &y.bias, sizeof(float)) == 0;
+           x.multiply == y.multiply && x.active == y.active && sameBits(x.bias, y.bias);
 }
 
 }  // namespace
 
-void ControlInputs::update(Part& part) {
-    if (known_ && same(part)) return;
-    take(part);
-    ++part.controlGeneration;
-    part.voicesMayPark = VoiceModulation::lfosSelfContained(part);
-}
-
 // Cells compare byte for byte: a value that changes only its sign of zero,
 // or a NaN, counts as a change.
-bool ControlInputs::same(const Part& part) const {
-    if (part.divisionShift != divisionShift_ || part.mask() != mask_ ||
-        part.spectrumSets != spectrumSets_) {
-        return false;
+bool ControlInputs::changed(const Part& part) const {
+    if (!known_ || part.divisionShift != copy_.divisionShift || part.mask() != copy_.mask() ||
+        part.spectrumSets != copy_.spectrumSets) {
+        return true;
     }
-    const float voices = part.mixer.values[toIndex(PartSetting::Voices)];
-    const float sequencer = part.modulation.sequencerControl;
-    if (std::memcmp(&voices, &voices_, sizeof(float)) != 0 ||
-        std::memcmp(&sequencer, &sequencerControl_, sizeof(float)) != 0 ||
-        std::memcmp(part.params.current.data(), current_.data(), sizeof(current_)) != 0) {
-        return false;
+    const int voices = toIndex(PartSetting::Voices);
+    if (!sameBits(part.mixer.values[voices], copy_.mixer.values[voices]) ||
+        !sameBits(part.modulation.sequencerControl, copy_.modulation.sequencerControl) ||
+        std::memcmp(part.params.current.data(), copy_.params.current.data(),
+                    sizeof(part.params.current)) != 0) {
+        return true;
     }
-    const ModMatrix& matrix = part.modulation.matrix;
     for (int k = 0; k < ModMatrix::kSlots; ++k) {
-        if (!sameSlot(matrix.slot(k), slots_[k])) return false;
+        if (!sameSlot(part.modulation.matrix.slot(k), copy_.modulation.matrix.slot(k))) return true;
     }
-    return true;
+    return false;
 }
 
-void ControlInputs::take(const Part& part) {
-    current_ = part.params.current;
-    for (int k = 0; k < ModMatrix::kSlots; ++k) slots_[k] = part.modulation.matrix.slot(k);
-    spectrumSets_ = part.spectrumSets;
-    voices_ = part.mixer.values[toIndex(PartSetting::Voices)];
-    sequencerControl_ = part.modulation.sequencerControl;
-    divisionShift_ = part.divisionShift;
-    mask_ = part.mask();
+void ControlInputs::take(Part& part) {
+    copy_.params.current = part.params.current;
+    copy_.mixer.values = part.mixer.values;
+    copy_.modulation.matrix = part.modulation.matrix;
+    copy_.modulation.sequencerControl = part.modulation.sequencerControl;
+    copy_.spectrumSets = part.spectrumSets;
+    copy_.divisionShift = part.divisionShift;
+    copy_.moduleMask.store(part.mask(), std::memory_order_relaxed);
     known_ = true;
+    ++part.controlGeneration;
+    part.voicesMayPark = VoiceModulation::parkable(part);
+    part.controlInputs = &copy_;
 }
 
 }  // namespace orlo

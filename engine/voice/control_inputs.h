@@ -2,36 +2,26 @@
 // reads from the part: its current cells, voice count, modulation slots,
 // sequencer control, rate division, module mask and spectrum sets. Compared
 // once per sub-block, it moves the part's control generation whenever any of
-// it changed, which unparks the part's parked voices.
+// it changed, which unparks the part's parked voices; until then it is the
+// part as their latest control step saw it, from which a parked voice brings
+// its processors' cells up to date (VoiceProcessor::unpark).
 #pragma once
 
-#include <array>
-
-#include "engine/modulation/mod_matrix.h"
 #include "engine/voice/part.h"
 
 namespace orlo {
 
 class ControlInputs {
   public:
-    // [audio thread] After the part's smoothing: compares, and on a change
-    // takes the new inputs, moves part.controlGeneration and sets
-    // part.voicesMayPark.
-    void update(Part& part);
-    // The next update counts as a change.
-    void forget() { known_ = false; }
+    // [audio thread] After the part's smoothing: whether the inputs differ
+    // from the copy (always before the first take).
+    bool changed(const Part& part) const;
+    // [audio thread] Takes the part's inputs, moves part.controlGeneration,
+    // sets part.voicesMayPark and points part.controlInputs at the copy.
+    void take(Part& part);
 
   private:
-    bool same(const Part& part) const;
-    void take(const Part& part);
-
-    std::array<float, PartParams::kCells> current_{};
-    std::array<ModSlot, ModMatrix::kSlots> slots_{};
-    std::array<const SpectrumTable*, 2> spectrumSets_{};
-    float voices_ = 0.0f;
-    float sequencerControl_ = 0.0f;
-    int divisionShift_ = 0;
-    ModuleMask mask_ = 0;
+    Part copy_;
     bool known_ = false;
 };
 

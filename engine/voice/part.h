@@ -61,6 +61,12 @@ struct Part {
     // (VoiceControl::Parking). Outside an engine, voices never park.
     std::uint32_t controlGeneration = 0;
     bool voicesMayPark = false;
+    // The generation did not move at this sub-block (sleeping voices only
+    // look out for parking then: a step of new inputs seldom repeats).
+    bool controlSteady = false;
+    // The engine's copy of those inputs as the voices' latest control step
+    // read them (null outside an engine).
+    const Part* controlInputs = nullptr;
     // The stored "Delay 1" and "Delay 2" values of the delay effect: their
     // cells are converted again when the delay's "MIDI" switch changes.
     std::array<float, 2> delayTimeStored{};

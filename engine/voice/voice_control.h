@@ -55,14 +55,23 @@ struct VoiceControl {
     // Asleep, the last control step left out the processors (VoiceProcessor::wake).
     bool processorsBehind = false;
     // A sleeping voice whose control step has come to change nothing but its
-    // LFOs "parks": while its part's control inputs stay as they were
+    // LFOs, its envelopes and the cells only its processors read "parks":
+    // while its part's control inputs stay as they were
     // (Part::controlGeneration) and nothing else writes this record, its
-    // control step runs only the LFOs (VoiceProcessor::controlBlock). Every
-    // write to the record from outside the control step unparks the voice.
+    // control step runs only the LFOs and the envelopes, and the processors'
+    // cells fall behind (VoiceProcessor::controlBlock). Every write to the
+    // record from outside the control step first unparks the voice
+    // (VoiceProcessor::unpark), which brings those cells up to date.
     struct Parking {
+        static constexpr int kEnvelopeCells = 9;
         bool parked = false;
+        // The processors' cells are those of the step before the latest.
+        bool cellsBehind = false;
         int steadySteps = 0;           // consecutive steps that changed nothing else
         std::uint32_t generation = 0;  // the part's control generation of those steps
+        // The envelope cells the latest step's modulation read (the levels,
+        // the relative levels, EG 2 x velocity).
+        std::array<float, kEnvelopeCells> envelopeCells{};
     };
     Parking parking;
     PitchModulation pitchModulation;
@@ -78,8 +87,6 @@ struct VoiceControl {
 
     // Back to a silent voice with nothing held.
     void clear() { *this = VoiceControl{}; }
-    // The record was written from outside the control step.
-    void unpark() { parking = Parking{}; }
 };
 
 }  // namespace orlo

@@ -163,25 +163,21 @@ void VoiceModulation::runEnvelopes(VoiceControl& voice, const PartParams& params
     }
 }
 
-void VoiceModulation::runLfosAlone(VoiceControl& voice, const Part& part, float pink,
-                                   double tickIncrement) {
-    bool wrapped[VoiceControl::kLfos] = {};
-    runLfos(voice, part.params, pink, tickIncrement, wrapped);
-    publishLfoSources(voice);
-}
-
-bool VoiceModulation::lfosSelfContained(const Part& part) {
-    const auto lfoCell = [](int cell) {
-        return std::find(kLfoCells.begin(), kLfoCells.end(), cell) != kLfoCells.end();
+bool VoiceModulation::parkable(const Part& part) {
+    const auto in = [](const auto& cells, int cell) {
+        return std::find(cells.begin(), cells.end(), cell) != cells.end();
     };
     const ModMatrix& matrix = part.modulation.matrix;
     for (int k = 0; k < ModMatrix::kSlots; ++k) {
         const ModSlot& slot = matrix.slot(k);
         const ModRoute& r = slot.route;
-        if (r.active &&
-            (lfoCell(r.source) || lfoCell(r.add) || lfoCell(r.multiply) || lfoCell(slot.amount))) {
+        if (!r.active) continue;
+        if (in(kLfoCells, r.source) || in(kLfoCells, r.add) || in(kLfoCells, r.multiply) ||
+            in(kLfoCells, slot.amount) || processorCell(r.source) || processorCell(slot.amount)) {
             return false;
         }
+        const bool fromEnvelope = in(kEnvelopeCells, r.source) || in(kEnvelopeCells, slot.amount);
+        if (fromEnvelope && !(processorCell(r.add) && processorCell(r.multiply))) return false;
     }
     for (int e = 0; e < VoiceControl::kEnvelopes; ++e) {
         const auto trigger = static_cast<EnvelopeTrigger>(

@@ -29,21 +29,37 @@ class VoiceModulation {
     // one cycle per clock tick.
     static void runLfosAndEnvelopes(VoiceControl& voice, const Part& part, float pink,
                                     double tickIncrement);
-    // [audio thread] The LFOs alone and the cells they write, as
-    // runLfosAndEnvelopes leaves them, for a parked voice: every other cell
-    // holds what the previous step left.
-    static void runLfosAlone(VoiceControl& voice, const Part& part, float pink,
-                             double tickIncrement);
 
     // The modulation cells the LFOs write: their outputs and the products of them.
     static constexpr std::array<int, 7> kLfoCells = {
         ModCell::kLfoOutput,     ModCell::kLfoOutput + 1, ModCell::kLfoOutput + 2,
         ModCell::kLfoOutput + 3, ModCell::kLfo1Eg2,       ModCell::kLfo2Wheel,
         ModCell::kLfo3Pressure};
-    // Whether the part's LFOs reach nothing but themselves: no active slot
-    // reads or writes a cell of kLfoCells, and no envelope follows an LFO's
-    // wraps. Then the rest of a voice's control step does not depend on them.
-    static bool lfosSelfContained(const Part& part);
+    // The modulation cells the envelopes write (without the LFO product).
+    static constexpr std::array<int, VoiceControl::Parking::kEnvelopeCells> kEnvelopeCells = {
+        ModCell::kEgLevel,        ModCell::kEgLevel + 1,    ModCell::kEgLevel + 2,
+        ModCell::kEgLevel + 3,    ModCell::kEgRelative,     ModCell::kEgRelative + 1,
+        ModCell::kEgRelative + 2, ModCell::kEgRelative + 3, ModCell::kEg2Velocity};
+    // Whether only the processors read the cell (after the level step): the
+    // mixer, wave-delay, shaper, filter, formant and amplifier values, their
+    // level accumulators, the wave delay's pitch modulation, the dummy.
+    static constexpr bool processorCell(int cell) {
+        if (cell >= toIndex(ParamId::MixerLevel1) && cell <= toIndex(ParamId::Filter2Shift)) {
+            return true;
+        }
+        if (cell == toIndex(ParamId::Crossfade) || cell == toIndex(ParamId::Overdrive)) return true;
+        if (cell == ModCell::kDummy || cell == ModCell::kWaveDelayPitch) return true;
+        // The level accumulators of every level target before the LFO levels.
+        constexpr int kProcessorLevels = ModCell::kLevelTargets - VoiceControl::kLfos;
+        return cell >= ModCell::kLevelAccumulator &&
+               cell < ModCell::kLevelAccumulator + kProcessorLevels;
+    }
+    // Whether a sleeping voice of the part may leave out all of its control
+    // step but its LFOs and envelopes: no active slot reads or writes an LFO
+    // cell, no envelope follows an LFO's wraps, and the envelope cells reach
+    // processor cells alone. Then the LFOs reach nothing but themselves, and
+    // the envelopes nothing but themselves and what a sleeping voice leaves out.
+    static bool parkable(const Part& part);
 
   private:
     static void playPitch(VoiceControl& voice, const PartParams& params);

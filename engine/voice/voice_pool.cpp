@@ -95,7 +95,7 @@ void VoicePool::assignOwners(const std::array<int, kSlots>& owners) {
         Voice& v = voices_[s];
         if (v.owner == owners[s]) continue;
         if (validPart(v.owner)) VoiceProcessor::wake(v, parts_[v.owner]);
-        v.control.unpark();
+        v.control.parking = {};
         v.owner = owners[s];
         v.control.gate = false;
     }
@@ -229,7 +229,7 @@ int VoicePool::fallbackKey(int part, int releasedKey) const {
 void VoicePool::release(int slot) {
     if (slot < 0 || slot >= kSlots) return;
     Voice& v = voices_[slot];
-    v.control.unpark();
+    if (validPart(v.owner)) VoiceProcessor::unpark(v, parts_[v.owner]);
     v.control.gate = false;
     if (!validPart(v.owner) || sustain_[v.owner]) return;
     // An envelope in its off stage has been silenced and stays off. Each
@@ -273,7 +273,7 @@ void VoicePool::channelPressure(int part, int value) {
     const Curves c = curves(value);
     for (Voice& v : voices_) {
         if (v.owner != part) continue;
-        v.control.unpark();
+        VoiceProcessor::unpark(v, parts_[part]);
         v.control.pressure = c.linear;
         v.control.pressureCurveA = c.a;
         v.control.pressureCurveB = c.b;
@@ -284,7 +284,7 @@ void VoicePool::polyPressure(int part, int key, int value) {
     const Curves c = curves(value);
     for (Voice& v : voices_) {
         if (v.owner != part || v.control.key != key) continue;
-        v.control.unpark();
+        VoiceProcessor::unpark(v, parts_[part]);
         v.control.pressure = c.linear;
         v.control.pressureCurveA = c.a;
         v.control.pressureCurveB = c.b;
@@ -305,7 +305,7 @@ void VoicePool::prefade(int slot, bool conditional) {
     Voice& v = voices_[slot];
     if (!validPart(v.owner)) return;
     if (conditional && !restartResetsSound(v.owner)) return;
-    v.control.unpark();
+    VoiceProcessor::unpark(v, parts_[v.owner]);
     v.control.prefadeMark = 1;
 }
 
@@ -366,7 +366,6 @@ void VoicePool::startVoice(int slot, int part, int key, int velocity, bool legat
 
     VoiceProcessor::wake(v, parts_[part]);
     VoiceControl& c = v.control;
-    c.unpark();
     c.key = key;
     c.gate = true;
     c.legato = legato;

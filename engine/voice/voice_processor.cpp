@@ -41,16 +41,16 @@ VoiceProcessor::VoiceProcessor(unsigned sampleRate)
 // (they carry into its next sound) and leaves out its processors.
 void VoiceProcessor::controlBlock(Voice& voice, const Part& part) {
     VoiceControl::Parking& parking = voice.control.parking;
-    if (parking.parked && parking.generation == part.controlGeneration) {
-        controlParked(voice, part);
-        return;
+    if (parking.parked) {
+        if (parking.generation == part.controlGeneration && volumeAtRest(voice.control, part)) {
+            controlParked(voice, part);
+            return;
+        }
+        unpark(voice, part);
     }
-    const bool watch = parking_ && sleep_ && voice.control.silent && part.voicesMayPark;
-    if (watch) {
-        keepBeforeStep(voice);
-    } else {
-        voice.control.unpark();
-    }
+    const bool watch =
+        parking_ && sleep_ && voice.control.silent && part.voicesMayPark && part.controlSteady;
+    if (watch) keepBeforeStep(voice);
     if (voice.control.silent && !volumeAtRest(voice.control, part)) wake(voice, part);
     copyPartValues(voice, part);
     modulate(voice, part);
@@ -59,10 +59,14 @@ void VoiceProcessor::controlBlock(Voice& voice, const Part& part) {
         voice.sources.ControlSpectrum(voice.control, part);
         voice.sources.ControlOscillators(voice.control, part);
         voice.control.processorsBehind = true;
-        if (watch) judgeStep(voice, part);
+        if (watch) {
+            judgeStep(voice, part);
+        } else {
+            parking = {};
+        }
         return;
     }
-    voice.control.unpark();
+    parking = {};
     updateFilterCoefficients(voice, part);
     updateMixerAndShaper(voice, part);
     updateSpectrumAndWaveDelay(voice, part);
@@ -70,16 +74,68 @@ void VoiceProcessor::controlBlock(Voice& voice, const Part& part) {
     updateAmplifier(voice, part);
 }
 
+namespace {
+
+// The cells a parked voice's step may move: the processor cells and the
+// cells the LFOs and envelopes write.
+constexpr int kUnjudgedCount = [] {
+    int n = 0;
+    for (int cell = 0; cell < ModCell::kEnd; ++cell) n += VoiceModulation::processorCell(cell);
+    return n + static_cast<int>(VoiceModulation::kLfoCells.size() +
+                                VoiceModulation::kEnvelopeCells.size());
+}();
+constexpr std::array<std::uint8_t, kUnjudgedCount> kUnjudgedCells = [] {
+    std::array<std::uint8_t, kUnjudgedCount> cells{};
+    int n = 0;
+    for (int cell = 0; cell < ModCell::kEnd; ++cell) {
+        if (VoiceModulation::processorCell(cell)) cells[n++] = static_cast<std::uint8_t>(cell);
+    }
+    for (const int cell : VoiceModulation::kLfoCells) cells[n++] = static_cast<std::uint8_t>(cell);
+    for (const int cell : VoiceModulation::kEnvelopeCells) {
+        cells[n++] = static_cast<std::uint8_t>(cell);
+    }
+    return cells;
+}();
+
+}  // namespace
+
 // Given the part's inputs, the control step is a function of the voice's
-// record and its sources' control state, and apart from the LFOs (which
-// nothing else reads) it has reached a fixed point: the step after the two
-// judged ones finds the same record and sources (the spectrum oscillator's
-// alternating look has period two) and so does what they did. Leaving it out
-// changes nothing but the LFOs, which go on here.
+// record and its sources' control state. Apart from the LFOs and envelopes
+// (which reach nothing but themselves and the processor cells) and the
+// processor cells (which a sleeping voice leaves unread) it has reached a
+// fixed point: the step after the two judged ones finds the same record and
+// sources (the spectrum oscillator's alternating look has period two) and so
+// does what they did. Leaving it out changes nothing but the LFOs, the
+// envelopes and the processor cells: the first two go on here, the last are
+// brought up to date when the voice unparks.
 void VoiceProcessor::controlParked(Voice& voice, const Part& part) {
-    VoiceModulation::runLfosAlone(voice.control, part, voice.state.bus[SourceSlot::PinkNoise],
-                                  tickIncrement());
+    VoiceControl& c = voice.control;
+    for (int i = 0; i < VoiceControl::Parking::kEnvelopeCells; ++i) {
+        c.parking.envelopeCells[i] = c.modulation[VoiceModulation::kEnvelopeCells[i]];
+    }
+    c.parking.cellsBehind = true;
+    runLfosAndEnvelopes(voice, part);
     voice.sources.RepeatControl(part);
+}
+
+void VoiceProcessor::catchUp(VoiceControl& c, const Part& inputs) {
+    std::array<float, VoiceControl::Parking::kEnvelopeCells> latest;
+    for (int i = 0; i < VoiceControl::Parking::kEnvelopeCells; ++i) {
+        const int cell = VoiceModulation::kEnvelopeCells[i];
+        latest[i] = c.modulation[cell];
+        c.modulation[cell] = c.parking.envelopeCells[i];
+    }
+    std::copy_n(inputs.params.current.begin(), VoiceControl::kModulatedCells, c.params.begin());
+    VoiceModulation::modulate(c, inputs);
+    for (int i = 0; i < VoiceControl::Parking::kEnvelopeCells; ++i) {
+        c.modulation[VoiceModulation::kEnvelopeCells[i]] = latest[i];
+    }
+}
+
+void VoiceProcessor::unpark(Voice& voice, const Part& part) {
+    VoiceControl& c = voice.control;
+    if (c.parking.cellsBehind && part.controlInputs != nullptr) catchUp(c, *part.controlInputs);
+    c.parking = {};
 }
 
 void VoiceProcessor::keepBeforeStep(const Voice& voice) {
@@ -93,17 +149,24 @@ void VoiceProcessor::keepBeforeStep(const Voice& voice) {
 // counts as a change.
 void VoiceProcessor::judgeStep(Voice& voice, const Part& part) {
     VoiceControl& c = voice.control;
-    controlBefore_.lfos = c.lfos;
-    for (const int cell : VoiceModulation::kLfoCells) {
-        controlBefore_.modulation[cell] = c.modulation[cell];
+    VoiceControl& b = controlBefore_;
+    b.lfos = c.lfos;
+    b.envelopes = c.envelopes;
+    b.pitchModulation.waveDelay = c.pitchModulation.waveDelay;
+    for (const int cell : kUnjudgedCells) {
+        if (cell < ModCell::kParamCells) {
+            b.params[cell] = c.params[cell];
+        } else {
+            b.modulation[cell] = c.modulation[cell];
+        }
     }
     voice.sources.RepeatControl(part);  // takes back the spectrum oscillator's alternation
-    const bool same = std::memcmp(&controlBefore_, &c, sizeof(VoiceControl)) == 0 &&
+    const bool same = std::memcmp(&b, &c, sizeof(VoiceControl)) == 0 &&
                       std::memcmp(sourcesBefore_.data(), &voice.sources, sizeof(VoiceSources)) == 0;
     voice.sources.RepeatControl(part);
     VoiceControl::Parking& parking = c.parking;
     if (!same) {
-        c.unpark();
+        parking = {};
         return;
     }
     if (parking.generation != part.controlGeneration) {
@@ -263,6 +326,7 @@ void VoiceProcessor::startAmplifierRamps(Voice& voice, const Part& part, float v
 }
 
 void VoiceProcessor::wake(Voice& voice, const Part& part) {
+    unpark(voice, part);
     VoiceControl& c = voice.control;
     if (c.silent && c.processorsBehind) {
         updateFilterCoefficients(voice, part);

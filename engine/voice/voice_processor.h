@@ -63,10 +63,11 @@ class VoiceProcessor {
     void setModulesInTurn(bool on) { inTurn_ = on; }
     // [ui thread, before audio runs] Whether sleeping voices park (on by
     // default): a sleeping voice whose control step changed nothing but its
-    // LFOs twice in a row, in a part whose control inputs stayed the same and
-    // whose LFOs reach nothing else, runs only its LFOs until the part's
-    // inputs change or its record is written (VoiceControl::Parking). The
-    // output is the same either way.
+    // LFOs, envelopes and processor cells twice in a row, in a part whose
+    // control inputs stayed the same and allow it
+    // (VoiceModulation::parkable), runs only its LFOs and envelopes until the
+    // part's inputs change or its record is written (VoiceControl::Parking).
+    // The output is the same either way.
     void setParking(bool on) { parking_ = on; }
 
     // [audio thread] Control step of one voice of part, after the part's
@@ -98,6 +99,13 @@ class VoiceProcessor {
     // next sound starts as after full rendering. part: the voice's owner.
     static void wake(Voice& voice, const Part& part);
 
+    // [audio thread] The voice's record is about to be written from outside
+    // its control step (or its part's inputs changed): a parked voice stops
+    // parking, and first brings the cells only its processors read to where
+    // its latest control step would have left them, from the part's inputs as
+    // that step read them. part: the voice's owner.
+    static void unpark(Voice& voice, const Part& part);
+
     // Whether a released, key-triggered envelope holds the voice's volume at
     // rest: some slot multiplies the volume by that envelope's level alone,
     // giving at most kRestFactor, which cannot grow before the voice starts
@@ -123,11 +131,16 @@ class VoiceProcessor {
     };
 
     // ---- Parking ----
-    // The control step of a parked voice: its LFOs and the cells they write.
+    // The control step of a parked voice: its LFOs and envelopes and the
+    // cells they write.
     void controlParked(Voice& voice, const Part& part);
+    // The modulation of the voice's latest control step again, from the
+    // envelope cells that step read: the processors' cells as it left them.
+    static void catchUp(VoiceControl& control, const Part& inputs);
     // Keeps the record and the sources' control state before the step of a
     // sleeping voice, then judges whether the step changed anything but the
-    // LFOs and parks the voice after the second such step in a row.
+    // LFOs, envelopes and processor cells, and parks the voice after the
+    // second such step in a row.
     void keepBeforeStep(const Voice& voice);
     void judgeStep(Voice& voice, const Part& part);
 

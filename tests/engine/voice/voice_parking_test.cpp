@@ -1,11 +1,12 @@
 // Sleeping voices park: once a sleeping voice's control step has changed
-// nothing but its LFOs twice in a row, in a part whose inputs stayed the same
-// and whose LFOs reach nothing else, it runs only its LFOs until the part or
-// the voice is touched. Each case plays one script through two engines, one
-// parking and one running every sleeping voice's control step in full, and
-// requires the same output bit for bit, parking where it may (and never
-// where an LFO or an LFO-triggered envelope reaches the sound), and no voice
-// still parked right after anything that touches its part or its record.
+// nothing but its LFOs, its envelopes and the cells only its processors read,
+// twice in a row, in a part whose inputs stayed the same and allow it, it
+// runs only its LFOs and envelopes until the part or the voice is touched.
+// Each case plays one script through two engines, one parking and one
+// running every sleeping voice's control step in full, and requires the same
+// output bit for bit, parking where it may (and never where an LFO, an
+// LFO-triggered envelope or an envelope on a pitch reaches the sound), and no
+// voice still parked right after anything that touches its part or record.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -161,6 +162,21 @@ const std::vector<Setting> kEverySource = test::plus(
                                   {ParamId::Lfo2Wave, 5},  // S&H
                                   {ParamId::Lfo2Rate, 70}});
 
+// Envelope 2 (with a long release) on filter 1's cutoff and the wave
+// delay's pitch, with the wave delay in the chain.
+const std::vector<Setting> kEnvelopeToProcessors = {
+    {modSourceId(3), 6},
+    {modDestId(3), 13},
+    {modAmountId(3), 100},
+    {modSourceId(5), 6},
+    {modDestId(5), 19},
+    {modAmountId(5), 90},
+    {ParamId::Eg2Release, 90},
+    {ParamId::Eg2Sustain, 100},
+    {ParamId::WaveDelayInput1, source(SourceSlot::Shaper)},
+    {ParamId::Filter2Input, source(SourceSlot::WaveDelay)},
+    {ParamId::AmpInputB, source(SourceSlot::Filter2)}};
+
 INSTANTIATE_TEST_SUITE_P(
     Scripts, VoiceParkingTest,
     ::testing::Values(
@@ -187,10 +203,35 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     Parks::Never,
                     {}},
-        // "LFO 1*EG 2" on a filter cutoff reads an LFO product.
+        // "LFO 1*EG 2" on a mixer level reads an LFO product.
         ParkingCase{
             "lfo_product_never_parks",
             {{modSourceId(kSlotLfo), 16}, {modDestId(kSlotLfo), 12}, {modAmountId(kSlotLfo), 100}},
+            {},
+            Parks::Never,
+            {}},
+        // Envelope 2 on filter 1's cutoff and the wave delay's pitch, with a
+        // long release: the voices park while it still falls, and the chords
+        // wake them with their filters where full stepping has them.
+        ParkingCase{"envelope_tail_on_processors_parks",
+                    plus(kEverySource, kEnvelopeToProcessors),
+                    {},
+                    Parks::Yes,
+                    {kSecond}},
+        // The same, woken on other sub-blocks of the tail: by the pressure
+        // (which only the amount of a slot to the volume reads) and by the
+        // "Trigger" of envelope 3 changing.
+        ParkingCase{"envelope_tail_touched_while_parked",
+                    plus(plus(kEverySource, kEnvelopeToProcessors),
+                         {{modSourceId(4), 4}, {modDestId(4), 22}, {modAmountId(4), 70}}),
+                    {{kTouch - 150, [](SynthEngine& e) { e.channelPressure(0, 90); }},
+                     param(kTouch, ParamId::Eg3Trigger, 1)},
+                    Parks::Yes,
+                    {kTouch - 150, kTouch}},
+        // Envelope 2 on the pitch reaches the oscillators: nothing parks.
+        ParkingCase{
+            "envelope_on_the_pitch_never_parks",
+            plus(kEverySource, {{modSourceId(3), 6}, {modDestId(3), 0}, {modAmountId(3), 90}}),
             {},
             Parks::Never,
             {}},
