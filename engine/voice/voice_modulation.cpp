@@ -29,6 +29,11 @@ int envelopeDelay(const PartParams& params, int e) {
     return std::max(0, params.choice(MP::envelopeParam(ParamId::Eg1Delay, e)));
 }
 
+// The sustain level plus its modulation.
+float envelopeSustain(const VoiceControl& voice, const PartParams& params, int e) {
+    return voice.modulation[M::kEgSustain + e] + envelopeValue(params, ParamId::Eg1Sustain, e);
+}
+
 // The envelope's times, each its parameter plus "Time", the all-times and
 // this envelope's time modulation, plus the stage's own modulation.
 EnvelopeSettings envelopeSettings(const VoiceControl& voice, const PartParams& params, int e) {
@@ -38,7 +43,7 @@ EnvelopeSettings envelopeSettings(const VoiceControl& voice, const PartParams& p
     s.attack = offset + m[M::kEgAttack + e] + envelopeValue(params, ParamId::Eg1Attack, e);
     s.decay = offset + m[M::kEgDecay + e] + envelopeValue(params, ParamId::Eg1Decay, e);
     s.release = offset + m[M::kEgRelease + e] + envelopeValue(params, ParamId::Eg1Release, e);
-    s.sustain = m[M::kEgSustain + e] + envelopeValue(params, ParamId::Eg1Sustain, e);
+    s.sustain = envelopeSustain(voice, params, e);
     const bool punch =
         params.choice(MP::punchParam(e)) == static_cast<int>(EnvelopeStage::PunchHold);
     s.afterAttack = punch ? EnvelopeStage::PunchHold : EnvelopeStage::Decay;
@@ -122,9 +127,9 @@ void VoiceModulation::publishPitchModulation(VoiceControl& voice) {
 // ---- LFOs, envelopes, products -------------------------------------------------------
 
 void VoiceModulation::runLfosAndEnvelopes(VoiceControl& voice, const Part& part, float pink,
-                                          double tickIncrement) {
+                                          double tickIncrement, bool settled) {
     bool wrapped[VoiceControl::kLfos] = {};
-    runLfos(voice, part.params, pink, tickIncrement, wrapped);
+    runLfos(voice, part.params, pink, tickIncrement, settled, wrapped);
     runEnvelopes(voice, part.params, wrapped);
     publishSources(voice);
 }
@@ -132,7 +137,8 @@ void VoiceModulation::runLfosAndEnvelopes(VoiceControl& voice, const Part& part,
 // "S&H" reads the previous LFO's current value: LFO 1 reads LFO 4's of the
 // last sub-block, the others the value their predecessor just took.
 void VoiceModulation::runLfos(VoiceControl& voice, const PartParams& params, float pink,
-                              double tickIncrement, bool (&wrapped)[VoiceControl::kLfos]) {
+                              double tickIncrement, bool settled,
+                              bool (&wrapped)[VoiceControl::kLfos]) {
     const LfoWaves& waves = LfoWaves::instance();
     const ModulationCells& m = voice.modulation;
     for (int l = 0; l < VoiceControl::kLfos; ++l) {
@@ -142,8 +148,11 @@ void VoiceModulation::runLfos(VoiceControl& voice, const PartParams& params, flo
         LfoInputs in;
         in.wave = static_cast<LfoWave>(
             std::clamp(params.choice(MP::lfoParam(ParamId::Lfo1Wave, l)), 0, 6));
-        in.increment =
-            synced ? LfoState::syncedIncrement(rate, tickIncrement) : LfoState::freeIncrement(rate);
+        if (synced) {
+            in.increment = LfoState::syncedIncrement(rate, tickIncrement);
+        } else {
+            in.increment = settled ? voice.lfos[l].increment : LfoState::freeIncrement(rate);
+        }
         in.previousValue = voice.lfos[(l + VoiceControl::kLfos - 1) % VoiceControl::kLfos].value;
         in.pink = pink;
         in.level = m[M::kLfoLevel + l];
@@ -159,7 +168,14 @@ void VoiceModulation::runEnvelopes(VoiceControl& voice, const PartParams& params
         const int lfo = triggerLfo(
             static_cast<EnvelopeTrigger>(params.choice(MP::envelopeParam(ParamId::Eg1Trigger, e))));
         if (lfo >= 0 && wrapped[lfo]) env.toggle(envelopeDelay(params, e));
-        env.run(envelopeSettings(voice, params, e), tables);
+        // Only the delay's end and the attack read more than the sustain level.
+        if (env.stage == EnvelopeStage::Delay || env.stage == EnvelopeStage::Attack) {
+            env.run(envelopeSettings(voice, params, e), tables);
+        } else {
+            EnvelopeSettings settings;
+            settings.sustain = envelopeSustain(voice, params, e);
+            env.run(settings, tables);
+        }
     }
 }
 

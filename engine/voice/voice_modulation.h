@@ -27,8 +27,10 @@ class VoiceModulation {
     // [audio thread] LFOs, envelopes and products. pink: the voice's latest
     // pink-noise sample; tickIncrement: the phase increment per sub-block of
     // one cycle per clock tick.
+    // settled: the voice is parked, so its free-running LFOs' rates are those
+    // of the previous sub-block and keep their increments.
     static void runLfosAndEnvelopes(VoiceControl& voice, const Part& part, float pink,
-                                    double tickIncrement);
+                                    double tickIncrement, bool settled = false);
 
     // The modulation cells the LFOs write: their outputs and the products of them.
     static constexpr std::array<int, 7> kLfoCells = {
@@ -67,7 +69,7 @@ class VoiceModulation {
     static void copySources(VoiceControl& voice, const Part& part);
     static void publishPitchModulation(VoiceControl& voice);
     static void runLfos(VoiceControl& voice, const PartParams& params, float pink,
-                        double tickIncrement, bool (&wrapped)[VoiceControl::kLfos]);
+                        double tickIncrement, bool settled, bool (&wrapped)[VoiceControl::kLfos]);
     static void runEnvelopes(VoiceControl& voice, const PartParams& params,
                              const bool (&wrapped)[VoiceControl::kLfos]);
     static void publishSources(VoiceControl& voice);

@@ -114,7 +114,8 @@ void VoiceProcessor::controlParked(Voice& voice, const Part& part) {
         c.parking.envelopeCells[i] = c.modulation[VoiceModulation::kEnvelopeCells[i]];
     }
     c.parking.cellsBehind = true;
-    runLfosAndEnvelopes(voice, part);
+    VoiceModulation::runLfosAndEnvelopes(c, part, voice.state.bus[SourceSlot::PinkNoise],
+                                         tickIncrement(), true);
     voice.sources.RepeatControl(part);
 }
 

@@ -71,6 +71,34 @@ TEST(VoiceModulationTest, PunchHoldsFullLevelFor960Samples) {
     }
 }
 
+// An envelope decays onto its sustain level plus the sustain modulation, and
+// keeps that sustain while it releases (its relative level reads it).
+TEST(VoiceModulationTest, DecaySettlesOnTheModulatedSustainWhichTheReleaseKeeps) {
+    constexpr int kSustainSlot = 3;
+    for (const bool modulated : {false, true}) {
+        auto e = makeEngine();
+        setParam(*e, 0, ParamId::Eg2Decay, 10);
+        setParam(*e, 0, ParamId::Eg2Sustain, 64);
+        setParam(*e, 0, ParamId::Eg2Release, 100);
+        if (modulated) setSlot(*e, kSustainSlot, 3, 28, 100);  // velocity on "EG2 S"
+        e->noteOn(0, 60, 100);
+        const int slot = e->voices().slotHoldingKey(0, 60);
+        run(*e, 400);
+        const VoiceControl& c = control(*e, slot);
+        const float sustain =
+            c.modulation[ModCell::kEgSustain + 1] + e->part(0).params.value(ParamId::Eg2Sustain);
+        EXPECT_EQ(modulated, c.modulation[ModCell::kEgSustain + 1] != 0.0f);
+        EXPECT_EQ(c.envelopes[1].stage, EnvelopeStage::Decay);
+        EXPECT_EQ(c.envelopes[1].sustain, sustain) << "modulated " << modulated;
+        EXPECT_NEAR(c.envelopes[1].level, sustain, 1e-4f) << "modulated " << modulated;
+        e->noteOff(0, 60, 64);
+        run(*e, 20);
+        EXPECT_EQ(c.envelopes[1].stage, EnvelopeStage::Release);
+        EXPECT_EQ(c.envelopes[1].sustain, sustain) << "modulated " << modulated;
+        EXPECT_LT(c.envelopes[1].level, sustain);
+    }
+}
+
 // Decay from full level to 20 % takes the time the table gives for the
 // decay byte plus "Time", within one sub-block ("Time" also lengthens the
 // attack, which is not counted).
