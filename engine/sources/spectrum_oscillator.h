@@ -87,6 +87,9 @@ class SpectrumOscillator {
     int next_level(int k) const { return subs_[k].next; }
     float crossfade(int k) const { return subs_[k].weight; }
 
+    // The lane kernels load this state for several voices and store it back.
+    friend class VoiceLanes;
+
   private:
     struct Sub {
         float Next(float morph) {

@@ -40,6 +40,9 @@ class SubOscillator {
     std::uint32_t period(int k) const { return period_[k]; }
     std::uint32_t width(int k) const { return width_[k]; }
 
+    // The lane kernels load this state for several voices and store it back.
+    friend class VoiceLanes;
+
   private:
     void Silence();
 

@@ -32,6 +32,20 @@ LaneFloat loadFloat(Get&& value) {
     return v;
 }
 
+// A level of (slope, offset) segments read at each lane's phase, as
+// SpectrumTable::read reads one.
+template <class Level>
+LaneFloat readLevels(const Level* const* levels, LaneUint phase) {
+    LaneFloat slope;
+    LaneFloat offset;
+    for (int k = 0; k < kLaneCount; ++k) {
+        const WaveSegment& s = (*levels[k])[phase[k] >> 16];
+        slope[k] = s.slope;
+        offset[k] = s.offset;
+    }
+    return toFloat(std::bit_cast<LaneInt>(phase)) * slope + offset;
+}
+
 }  // namespace
 
 VoiceLanes::Routing VoiceLanes::routingOf(const Voice& voice) {
@@ -50,6 +64,7 @@ VoiceLanes::Routing VoiceLanes::routingOf(const Voice& voice) {
     r.waveDelayLimit = s.waveDelay.limit_;
     r.shaperInput = s.shaper.input;
     r.formantInput = s.formant.input;
+    r.spectrumRunning = src.spectrum_.running_;
     return r;
 }
 
@@ -143,22 +158,100 @@ void VoiceLanes::oscillatorFrames(int index, SourceSlot out, SourceSlot fmInput)
     if constexpr (kFm) storeRamp(depth, count_, [&](int k) -> ValueRamp& { return osc(k).depth_; });
 }
 
+// SubOscillator::Next, lane by lane.
 void VoiceLanes::runSubOscillator() {
-    Block& out = cell(SourceSlot::SubOscillator);
-    for (int k = 0; k < count_; ++k) {
-        SubOscillator& sub = voices_[k]->sources.sub_;
-        for (int i = 0; i < frames_; ++i) out[i][k] = sub.Next();
+    using S = SubOscillator;
+    const auto sub = [&](int k) -> S& { return voices_[k]->sources.sub_; };
+    std::array<LaneUint, S::kDividers> counter;
+    std::array<LaneUint, S::kDividers> period;
+    std::array<LaneUint, S::kDividers> width;
+    LaneFloat offset;
+    for (int k = 0; k < kLaneCount; ++k) {
+        const S& s = sub(k);
+        for (int d = 0; d < S::kDividers; ++d) {
+            counter[d][k] = s.count_[d];
+            period[d][k] = s.period_[d];
+            width[d][k] = s.width_[d];
+        }
+        offset[k] = s.offset_;
     }
-    padLanes(out);
+    const LaneFloat pulse = laneFloat(S::kPulseLevel);
+    const LaneFloat none = laneFloat(0.0f);
+    const LaneUint one = laneUint(1);
+    const LaneUint zero = laneUint(0);
+    Block& out = cell(SourceSlot::SubOscillator);
+    for (int i = 0; i < frames_; ++i) {
+        LaneFloat sum = laneFloat(0.0f);
+        for (int d = 0; d < S::kDividers; ++d) {
+            const LaneUint count = counter[d] + one;
+            const LaneInt past = count > width[d];
+            sum += past ? pulse : none;
+            counter[d] = (past & (count > period[d])) ? zero : count;
+        }
+        out[i] = sum + offset;
+    }
+    for (int k = 0; k < count_; ++k) {
+        for (int d = 0; d < S::kDividers; ++d) sub(k).count_[d] = counter[d][k];
+    }
 }
 
+// SpectrumOscillator::Next, lane by lane: one sub-oscillator after the
+// other over every frame, each folded into the running sum as Next folds it.
+// A sub-oscillator that crossfades to a new level in any lane runs its own
+// per-sample step lane after lane.
 void VoiceLanes::runSpectrumOscillator() {
+    using S = SpectrumOscillator;
+    const auto spectrum = [&](int k) -> S& { return voices_[k]->sources.spectrum_; };
+    RampLanes morphRamp = loadRamp([&](int k) -> ValueRamp& { return spectrum(k).morph_; });
+    Block morph;
+    for (int i = 0; i < frames_; ++i) morph[i] = morphRamp.Next();
+    storeRamp(morphRamp, count_, [&](int k) -> ValueRamp& { return spectrum(k).morph_; });
     Block& out = cell(SourceSlot::SpectrumOscillator);
-    for (int k = 0; k < count_; ++k) {
-        SpectrumOscillator& spectrum = voices_[k]->sources.spectrum_;
-        for (int i = 0; i < frames_; ++i) out[i][k] = spectrum.Next();
+    const LaneUint mask = laneUint(S::kPhaseMask);
+    const int running = spectrum(0).running_;
+    for (int j = 0; j < running; ++j) {
+        const float gain = S::kSumGain[j];
+        bool fading = false;
+        for (int k = 0; k < count_; ++k) fading = fading || spectrum(k).subs_[j].fading;
+        if (fading) {
+            // A crossfade between levels (a few sub-blocks of a glide): the
+            // sub-oscillator's own step, lane after lane.
+            for (int k = 0; k < count_; ++k) {
+                S::Sub& sub = spectrum(k).subs_[j];
+                for (int i = 0; i < frames_; ++i) {
+                    const float value = sub.Next(morph[i][k]);
+                    out[i][k] = j == 0 ? value : (out[i][k] + value) * gain;
+                }
+            }
+            padLanes(out);
+            continue;
+        }
+        using Level = SpectrumTable::Level;
+        std::array<const Level*, kLaneCount> setA;
+        std::array<const Level*, kLaneCount> setB;
+        LaneUint phase;
+        PhaseRampLanes increment;
+        for (int k = 0; k < kLaneCount; ++k) {
+            const S::Sub& sub = spectrum(k).subs_[j];
+            setA[k] = sub.setA;
+            setB[k] = sub.setB;
+            phase[k] = sub.phase;
+            increment.value[k] = sub.increment.value();
+            increment.step[k] = sub.increment.step();
+        }
+        for (int i = 0; i < frames_; ++i) {
+            phase = (phase + increment.Next()) & mask;
+            const LaneFloat a = readLevels(setA.data(), phase);
+            const LaneFloat value = a + morph[i] * (readLevels(setB.data(), phase) - a);
+            out[i] = j == 0 ? value : (out[i] + value) * gain;
+        }
+        for (int k = 0; k < count_; ++k) {
+            S::Sub& sub = spectrum(k).subs_[j];
+            sub.phase = phase[k];
+            sub.increment.setValue(increment.value[k]);
+        }
     }
-    padLanes(out);
+    for (int i = 0; i < frames_; ++i) out[i] = out[i] * S::kOutputGain;
 }
 
 // NoiseSource::Next and NextPink, lane by lane.

@@ -1,11 +1,12 @@
 // VoiceLanes: up to four voices of one part running their modules side by
 // side, each module over a whole sub-block before the next. Every bus cell is
-// a block of frames x lanes (one lane per voice). The oscillators, the noise,
-// the ring modulator, the mixer, the wave delay, the filters and the amplifier run as
+// a block of frames x lanes (one lane per voice). The sources, the ring
+// modulator, the mixer, the wave delay, the filters and the amplifier run as
 // four-wide vectors that repeat, lane by lane, the operations of the
 // per-sample modules in their order, so each voice renders the same samples
-// as on its own; the other modules run lane after lane. Lanes beyond the
-// group's voices repeat the first voice's values and are never stored.
+// as on its own; the shaper and the formant filter run lane after lane. Lanes
+// beyond the group's voices repeat the first voice's values and are never
+// stored.
 #pragma once
 
 #include <array>
@@ -40,6 +41,7 @@ class VoiceLanes {
         bool waveDelayLimit = false;
         SourceSlot shaperInput = SourceSlot::Open;
         SourceSlot formantInput = SourceSlot::Open;
+        int spectrumRunning = 0;  // sub-oscillators the spectrum oscillator runs
 
         bool operator==(const Routing&) const = default;
     };

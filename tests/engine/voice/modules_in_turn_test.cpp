@@ -202,6 +202,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 {ParamId::MixerSource3, source(SourceSlot::Osc3)}},
                                0,
                                true},
+                      // The spectrum oscillator (six detuned sub-oscillators) and the
+                      // sub-oscillator in the mixer.
+                      TurnCase{"spectrum_and_sub_oscillators",
+                               {{ParamId::MixerSource3, source(SourceSlot::SpectrumOscillator)},
+                                {ParamId::MixerSource4, source(SourceSlot::SubOscillator)},
+                                {ParamId::SpectrumMode, 3},
+                                {ParamId::SpectrumDetune, 90}},
+                               0,
+                               true},
                       // The amplifier's overdrive and bit reduction, and a crossfade
                       // between input A and the same cell (which reads the blocked value).
                       TurnCase{"overdrive_and_bit_reduction",
