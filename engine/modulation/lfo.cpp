@@ -2,14 +2,7 @@
 
 #include <cmath>
 
-#include "engine/tables/wavetables.h"
-
 namespace orlo {
-namespace {
-
-constexpr std::uint32_t kHalfCycle = 1u << 23;
-
-}  // namespace
 
 bool LfoState::run(const LfoInputs& in, const LfoWaves& waves) {
     increment = in.increment;
@@ -31,11 +24,6 @@ bool LfoState::run(const LfoInputs& in, const LfoWaves& waves) {
     }
     output += (value * in.level - output) * kOutputSmoothing;
     return wrapped;
-}
-
-std::uint32_t LfoState::freeIncrement(float rate) {
-    const std::uint32_t inc = Wavetables::instance().spectrumIncrement(rate);
-    return inc < kHalfCycle ? inc : kHalfCycle;
 }
 
 std::uint32_t LfoState::syncedIncrement(float rate, double tickIncrement) {

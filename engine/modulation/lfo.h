@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/tables/lfo_waves.h"
+#include "engine/tables/wavetables.h"
 
 namespace orlo {
 
@@ -34,6 +35,7 @@ struct LfoState {
     static constexpr std::uint32_t kPhaseMask = (1u << 24) - 1;  // 24-bit phase
     static constexpr float kOutputSmoothing = 0.15f;
     static constexpr float kPhaseScale = 1.0f / 16777216.0f;  // 2^-24: one cycle
+    static constexpr std::uint32_t kHalfCycle = 1u << 23;     // the highest increment
 
     std::uint32_t phase = 0;
     std::uint32_t increment = 0;  // phase steps per sub-block, of the last sub-block
@@ -49,7 +51,10 @@ struct LfoState {
     // at least 128); tempo-synced, round(rate x tickIncrement) where rate is
     // 1 / (ticks per cycle) and tickIncrement the increment of one cycle per
     // clock tick. Never above half a cycle per sub-block.
-    static std::uint32_t freeIncrement(float rate);
+    static std::uint32_t freeIncrement(float rate) {
+        const std::uint32_t inc = Wavetables::instance().spectrumIncrement(rate);
+        return inc < kHalfCycle ? inc : kHalfCycle;
+    }
     static std::uint32_t syncedIncrement(float rate, double tickIncrement);
 };
 

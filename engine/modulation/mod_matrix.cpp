@@ -60,10 +60,36 @@ void ModMatrix::run(const ModCellSpace& cells) const {
     }
 }
 
-void ModMatrix::applyLevels(const ModCellSpace& cells, const LevelCurve& curve) {
-    for (int i = 0; i < ModCell::kLevelTargets; ++i) {
-        cells[kLevelTargetCells[i]] *= curve(cells[ModCell::kLevelAccumulator + i]);
+namespace {
+
+// The level targets come in two runs: parameter cells first, then the LFO
+// levels among the modulation cells.
+constexpr int countParamTargets() {
+    int n = 0;
+    while (n < ModCell::kLevelTargets && kLevelTargetCells[n] < ModCell::kParamCells) ++n;
+    return n;
+}
+constexpr int kParamTargets = countParamTargets();
+static_assert([] {
+    for (int i = kParamTargets; i < ModCell::kLevelTargets; ++i) {
+        if (kLevelTargetCells[i] < ModCell::kParamCells) return false;
     }
+    return true;
+}());
+
+}  // namespace
+
+// An accumulator that no slot reached still holds exactly 1, whose gain the
+// curve keeps at hand; the others read the table.
+void ModMatrix::applyLevels(const ModCellSpace& cells, const LevelCurve& curve) {
+    const float unity = curve.unityGain();
+    ModulationCells& m = *cells.cells;
+    const auto gain = [&](int i) {
+        const float u = m[ModCell::kLevelAccumulator + i];
+        return u == 1.0f ? unity : curve(u);
+    };
+    for (int i = 0; i < kParamTargets; ++i) cells.params[kLevelTargetCells[i]] *= gain(i);
+    for (int i = kParamTargets; i < ModCell::kLevelTargets; ++i) m[kLevelTargetCells[i]] *= gain(i);
 }
 
 }  // namespace orlo

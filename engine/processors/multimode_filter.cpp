@@ -1,5 +1,7 @@
 #include "engine/processors/multimode_filter.h"
 
+#include <bit>
+
 #include "engine/tables/filter_tables.h"
 
 namespace orlo {
@@ -100,6 +102,23 @@ MultimodeFilter::Targets MultimodeFilter::targetsFor(FilterType type, FilterCuto
     return out;
 }
 
+const MultimodeFilter::Targets& MultimodeFilter::rememberedTargets(FilterType type, FilterCutoffs c,
+                                                                   float r) {
+    const std::uint32_t first = std::bit_cast<std::uint32_t>(c.first);
+    const std::uint32_t second = std::bit_cast<std::uint32_t>(c.second);
+    const std::uint32_t resonance = std::bit_cast<std::uint32_t>(r);
+    if (!last_.valid || last_.type != type || last_.first != first || last_.second != second ||
+        last_.resonance != resonance) {
+        last_.targets = targetsFor(type, c, r);
+        last_.valid = true;
+        last_.type = type;
+        last_.first = first;
+        last_.second = second;
+        last_.resonance = resonance;
+    }
+    return last_.targets;
+}
+
 bool MultimodeFilter::Control(const FilterControl& control, int rampShift, bool immediate) {
     const bool changed = control.type != type_;
     if (changed) {
@@ -108,7 +127,7 @@ bool MultimodeFilter::Control(const FilterControl& control, int rampShift, bool 
     }
     cutoffs_ = cutoffs(control.cutoff, control.shift, control.rateOffset);
     const float r = control.resonance > kResonanceFloor ? std::min(control.resonance, 1.0f) : 0.0f;
-    const Targets t = targetsFor(type_, cutoffs_, r);
+    const Targets& t = rememberedTargets(type_, cutoffs_, r);
     const float drive = control.drive * kInputScale;
     if (changed || immediate) {
         drive_.Reset(drive);

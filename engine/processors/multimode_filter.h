@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "engine/dsp/value_ramp.h"
 #include "engine/dsp/voice_bus.h"
@@ -137,6 +138,8 @@ class MultimodeFilter {
         float outputGain;
     };
     static Targets targetsFor(FilterType type, FilterCutoffs c, float resonance);
+    // targetsFor, answered from last_ when its inputs are those of the last call.
+    const Targets& rememberedTargets(FilterType type, FilterCutoffs c, float resonance);
 
     float RunSections(float x);
     float RunPoles(float x);
@@ -152,6 +155,17 @@ class MultimodeFilter {
     std::array<float, kMemories> memory_{};
     float carried_ = 0.0f;  // feedback into the next sample, at the input scale
     float meterPeak_ = 0.0f;
+    // The inputs of the last targets (float bits) and the targets they gave:
+    // a held cutoff asks for the same targets sub-block after sub-block.
+    struct LastTargets {
+        bool valid = false;
+        FilterType type = FilterType::LowPass24;
+        std::uint32_t first = 0;
+        std::uint32_t second = 0;
+        std::uint32_t resonance = 0;
+        Targets targets{};
+    };
+    LastTargets last_;
 };
 
 // The per-sample steps live here so that the voice loop inlines them.

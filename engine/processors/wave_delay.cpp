@@ -1,6 +1,7 @@
 #include "engine/processors/wave_delay.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/tables/wave_delay_tables.h"
 
@@ -31,12 +32,29 @@ void WaveDelay::Start(float pitch) {
     previous_ = 0.0f;
 }
 
+// The damping, the length (which also reads the damping) and the feedback
+// level are computed again only when their inputs changed.
 void WaveDelay::Control(const WaveDelayControl& c, int rampShift) {
-    const float d = dampingFor(c.cutoff, c.sampleDivide);
-    damping_.Start(d, rampShift);
-    length_.Start(lengthFor(c.pitch, d), rampShift);
+    const std::uint32_t cutoff = std::bit_cast<std::uint32_t>(c.cutoff);
+    const std::uint32_t pitch = std::bit_cast<std::uint32_t>(c.pitch);
+    const std::uint32_t feedback = std::bit_cast<std::uint32_t>(c.feedback);
+    LastTargets& m = last_;
+    const bool newDivide = !m.valid || m.sampleDivide != c.sampleDivide;
+    const bool newDamping = newDivide || m.cutoff != cutoff;
+    if (newDamping) m.damping = dampingFor(c.cutoff, c.sampleDivide);
+    if (newDamping || m.pitch != pitch) m.length = lengthFor(c.pitch, m.damping);
+    if (newDivide || m.feedback != feedback) {
+        m.feedbackLevel = feedbackLevelFor(c.feedback, c.sampleDivide);
+    }
+    m.valid = true;
+    m.sampleDivide = c.sampleDivide;
+    m.cutoff = cutoff;
+    m.pitch = pitch;
+    m.feedback = feedback;
+    damping_.Start(m.damping, rampShift);
+    length_.Start(m.length, rampShift);
     levelA_.Start(c.level, rampShift);
-    levelB_.Start(feedbackLevelFor(c.feedback, c.sampleDivide), rampShift);
+    levelB_.Start(m.feedbackLevel, rampShift);
     limit_ = c.limit;
 }
 

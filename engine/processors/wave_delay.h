@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/dsp/value_ramp.h"
 #include "engine/dsp/voice_bus.h"
@@ -97,6 +98,19 @@ class WaveDelay {
     float previous_ = 0.0f;  // the previous sample's undamped input
     int write_ = 0;
     bool limit_ = false;
+    // The inputs of the last control (float bits) and the targets they gave:
+    // held values ask for the same table reads sub-block after sub-block.
+    struct LastTargets {
+        bool valid = false;
+        int sampleDivide = 0;
+        std::uint32_t cutoff = 0;
+        std::uint32_t pitch = 0;
+        std::uint32_t feedback = 0;
+        float damping = 0.0f;
+        float length = 0.0f;
+        float feedbackLevel = 0.0f;
+    };
+    LastTargets last_;
 };
 
 }  // namespace orlo

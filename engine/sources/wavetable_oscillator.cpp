@@ -1,6 +1,8 @@
 // Control-rate side of the wavetable oscillator.
 #include "engine/sources/wavetable_oscillator.h"
 
+#include <bit>
+
 namespace orlo {
 
 void WavetableOscillator::Init(const Wavetables& tables) {
@@ -9,7 +11,14 @@ void WavetableOscillator::Init(const Wavetables& tables) {
     levelIndex_ = 0;
     level_ = &wave_->levels[0];
     wmOn_ = false;
+    rememberPitch(0.0f);
     Reset();
+}
+
+void WavetableOscillator::rememberPitch(float pitch) {
+    lastPitchBits_ = std::bit_cast<std::uint32_t>(pitch);
+    lastIncrement_ = tables_->oscillatorIncrement(pitch);
+    lastLevelIndex_ = Wavetables::levelForIncrement(lastIncrement_);
 }
 
 void WavetableOscillator::Reset() {
@@ -21,9 +30,9 @@ void WavetableOscillator::Reset() {
 
 void WavetableOscillator::Control(const OscillatorControl& control, int rampShift) {
     if (control.wave != nullptr) wave_ = control.wave;
-    const std::uint32_t increment = tables_->oscillatorIncrement(control.pitch);
-    increment_.Start(increment, rampShift);
-    levelIndex_ = Wavetables::levelForIncrement(increment);
+    if (std::bit_cast<std::uint32_t>(control.pitch) != lastPitchBits_) rememberPitch(control.pitch);
+    increment_.Start(lastIncrement_, rampShift);
+    levelIndex_ = lastLevelIndex_;
     level_ = &wave_->levels[levelIndex_];
     wmOn_ = control.wmOn;
     wm_.Start(wmOffsetFor(control.wmAmount), rampShift);

@@ -127,6 +127,7 @@ class WavetableOscillator {
     friend class VoiceLanes;
 
   private:
+    void rememberPitch(float pitch);
     void StepSyncSource(std::uint32_t* syncCellA, std::uint32_t* syncCellB) {
         const std::uint32_t previous = phase_;
         phase_ = (phase_ + increment_.Next()) & kPhaseMask;
@@ -148,6 +149,11 @@ class WavetableOscillator {
     ValueRamp depth_;
     bool wmOn_ = false;
     int levelIndex_ = 0;
+    // The pitch of the last control (its bits) and the increment and level it
+    // gave: a held note asks for the same pitch sub-block after sub-block.
+    std::uint32_t lastPitchBits_ = 0;
+    std::uint32_t lastIncrement_ = 0;
+    int lastLevelIndex_ = 0;
 };
 
 }  // namespace orlo

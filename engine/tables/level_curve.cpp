@@ -10,6 +10,7 @@ double LevelCurve::gain(double u) {
 
 LevelCurve::LevelCurve() {
     table_.build(0.0, kSegmentsPerUnit, [](double x) { return gain(x / kSegmentsPerUnit); });
+    unityGain_ = table_(1.0f);
 }
 
 void LevelCurve::init() {

@@ -20,6 +20,8 @@ class LevelCurve {
 
     // [audio thread] Gain for accumulator u.
     float operator()(float u) const { return table_(u); }
+    // The table's gain at u = 1 (an accumulator that nothing modulated).
+    float unityGain() const { return unityGain_; }
 
     // The exact curve the table holds.
     static double gain(double u);
@@ -28,6 +30,7 @@ class LevelCurve {
     LevelCurve();
 
     CurveTable<kSegments> table_;
+    float unityGain_ = 1.0f;
 };
 
 }  // namespace orlo

@@ -81,13 +81,6 @@ void Wavetables::build() {
     for (int w = 0; w < kWaves; ++w) buildWave(w);
 }
 
-std::uint32_t Wavetables::toIncrement(float value, std::uint32_t lowest) {
-    // The tables hold their end values outside 0..1; only a NaN pitch needs care.
-    if (!(value >= static_cast<float>(lowest))) return lowest;
-    if (value >= static_cast<float>(kMaxIncrement)) return kMaxIncrement;
-    return static_cast<std::uint32_t>(value + 0.5f);
-}
-
 void Wavetables::buildSines() {
     for (int k = 0; k < 256; ++k) {
         for (int n = 0; n < 512; ++n) {

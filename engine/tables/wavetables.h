@@ -101,7 +101,12 @@ class Wavetables {
                                                                  16,  12,  8,   6,  4,  3,  2,  1};
     static const std::array<std::uint8_t, 256> kLevelMap;
 
-    static std::uint32_t toIncrement(float value, std::uint32_t lowest);
+    // The tables hold their end values outside 0..1; only a NaN pitch needs care.
+    static std::uint32_t toIncrement(float value, std::uint32_t lowest) {
+        if (!(value >= static_cast<float>(lowest))) return lowest;
+        if (value >= static_cast<float>(kMaxIncrement)) return kMaxIncrement;
+        return static_cast<std::uint32_t>(value + 0.5f);
+    }
     void buildSines();
     void buildWave(int index);
 

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "params/mod_amount.h"
 
@@ -130,6 +132,40 @@ TEST(ModMatrixTest, LevelStepScalesEveryLevelCellByItsAccumulator) {
     for (int i = 0; i < M::kLevelTargets; ++i) {
         const double expected = 0.5 * std::pow(10.0, 0.15 * (i - 9));
         EXPECT_NEAR(v[kLevelTargetCells[i]] / expected, 1.0, 1e-4) << i;
+    }
+}
+
+// Each target is multiplied by exactly the table's gain for its accumulator,
+// whether the accumulator is untouched (1), next to 1 or anywhere else; the
+// parameter targets and the LFO levels alike.
+TEST(ModMatrixTest, TheLevelStepMultipliesEachTargetByTheTablesGain) {
+    const LevelCurve& curve = LevelCurve::instance();
+    const std::array<float, 10> accumulators = {1.0f,
+                                                std::nextafter(1.0f, 2.0f),
+                                                std::nextafter(1.0f, 0.0f),
+                                                0.0f,
+                                                -0.25f,
+                                                0.37f,
+                                                1.62f,
+                                                2.5f,
+                                                1e-9f,
+                                                std::nanf("")};
+    auto bits = [](float x) { return std::bit_cast<std::uint32_t>(x); };
+    for (std::size_t shift = 0; shift < accumulators.size(); ++shift) {
+        ModMatrix m;
+        VoiceCells v(m);
+        std::array<float, M::kLevelTargets> before{}, u{};
+        for (int i = 0; i < M::kLevelTargets; ++i) {
+            before[i] = 0.3f + 0.07f * static_cast<float>(i);
+            u[i] = accumulators[(i + shift) % accumulators.size()];
+            v[kLevelTargetCells[i]] = before[i];
+            v[M::kLevelAccumulator + i] = u[i];
+        }
+        ModMatrix::applyLevels(v.space(), curve);
+        for (int i = 0; i < M::kLevelTargets; ++i) {
+            EXPECT_EQ(bits(v[kLevelTargetCells[i]]), bits(before[i] * curve(u[i])))
+                << "target " << i << " accumulator " << u[i];
+        }
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/frequency_response.h"
@@ -331,6 +333,56 @@ TEST_F(MultimodeFilterTest, CoefficientsRampAcrossTheSubBlockWithoutATypeChange)
 
 // Small signals pass at the drive gain; large ones are limited by the soft
 // clip to 1.8 before the sections.
+// The control step keeps the targets of its last inputs. Along a run with
+// repeats, returns to earlier inputs, changes of one input at a time (the
+// type back and forth too) and a new Init, every step must aim at the targets
+// a fresh filter computes for the same control.
+TEST_F(MultimodeFilterTest, EveryControlAimsAtTheTargetsOfItsOwnInputs) {
+    struct Step {
+        FilterType type;
+        float cutoff, shift, resonance;
+        bool init = false;  // Init before this step
+    };
+    const std::vector<Step> steps = {
+        {FilterType::LowPass24, 0.5f, 0.0f, 0.0f},
+        {FilterType::LowPass24, 0.5f, 0.0f, 0.0f},
+        {FilterType::LowPass24, 0.6f, 0.0f, 0.0f},
+        {FilterType::LowPass24, 0.5f, 0.0f, 0.0f},
+        {FilterType::LowPass24, 0.5f, 0.1f, 0.0f},
+        {FilterType::LowPass24, 0.5f, 0.1f, 0.7f},
+        {FilterType::LowPass24, 0.5f, 0.1f, 0.7f},
+        {FilterType::HighPass24, 0.5f, 0.1f, 0.7f},
+        {FilterType::LowPass24, 0.5f, 0.1f, 0.7f},
+        {FilterType::LowPass18, 0.5f, 0.1f, 0.7f},
+        {FilterType::LowPass24Poles, 0.5f, 0.1f, 0.7f},
+        {FilterType::LowPass24Poles, 0.5f, 0.1f, 0.7f, true},
+        {FilterType::LowPass24Poles, 0.5f, 0.1f, 0.7f},
+        {FilterType::Notch12, 0.5f, 0.1f, std::nextafter(0.7f, 1.0f)},
+        {FilterType::Notch12, 0.5f, 0.1f, 0.7f},
+        {FilterType::Notch12, 2.0f, 0.1f, 0.7f},  // held at the limit
+        {FilterType::Notch12, 3.0f, 0.1f, 0.7f},  // the same limited cutoff
+        {FilterType::LowPass24, 0.5f, 0.0f, 0.0f, true},
+        {FilterType::LowPass24, -0.0f, 0.0f, 0.0f},
+        {FilterType::LowPass24, 0.0f, 0.0f, 0.0f},
+    };
+    auto bits = [](float x) { return std::bit_cast<std::uint32_t>(x); };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& s = steps[i];
+        if (s.init) filter_.Init();
+        const FilterControl c = control(s.type, s.cutoff, s.shift, s.resonance);
+        filter_.Control(c, kFullRate, false);
+        MultimodeFilter fresh;
+        fresh.Init();
+        fresh.Control(c, kFullRate, true);
+        for (int k = 0; k < MultimodeFilter::kCoefficients; ++k) {
+            EXPECT_EQ(bits(filter_.coefficient(k).target()), bits(fresh.coefficient(k).target()))
+                << "step " << i << " coefficient " << k;
+        }
+        EXPECT_EQ(bits(filter_.feedback().target()), bits(fresh.feedback().target())) << i;
+        EXPECT_EQ(bits(filter_.outputGain().target()), bits(fresh.outputGain().target())) << i;
+    }
+}
+
 TEST_F(MultimodeFilterTest, DriveScalesSmallSignalsAndTheSoftClipLimitsLargeOnes) {
     FilterControl c = control(FilterType::LowPass12, 0.9f);
     c.drive = 0.5f;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <vector>
 
@@ -166,6 +168,46 @@ TEST_F(WaveDelayTest, DampingAndFeedbackFollowTheDecayCurve) {
 
 // "Limit" passes the output through soft-clip table C: at most 0.95, with
 // small signals unchanged.
+// The control step keeps the targets of its last inputs. Along a run that
+// changes each input alone (and back), the rate division too, with a voice
+// start and a new Init between, every step must aim where a fresh delay aims.
+TEST_F(WaveDelayTest, EveryControlAimsAtTheTargetsOfItsOwnInputs) {
+    struct Step {
+        float pitch, cutoff, feedback;
+        int divide;
+        bool init = false;  // Init before this step
+    };
+    const float a = keyPitch(57);
+    const float b = keyPitch(81);
+    const std::vector<Step> steps = {
+        {a, 0.5f, 0.8f, 0},  {a, 0.5f, 0.8f, 0},          {b, 0.5f, 0.8f, 0},
+        {a, 0.5f, 0.8f, 0},  {a, 0.9f, 0.8f, 0},          {a, 0.5f, 0.8f, 0},
+        {a, 0.5f, -0.8f, 0}, {a, 0.5f, 0.8f, 0},          {a, 0.5f, 0.8f, 1},
+        {a, 0.5f, 0.8f, 2},  {a, 0.5f, 0.8f, 0},          {a, 0.5f, 0.8f, 0, true},
+        {b, 0.2f, 0.3f, 1},  {b, 0.2f, 0.3f, 1},          {b, 0.2f, -0.0f, 1},
+        {b, 0.2f, 0.0f, 1},  {b, std::nanf(""), 0.0f, 1}, {b, 0.2f, 0.0f, 1},
+    };
+    auto bits = [](float x) { return std::bit_cast<std::uint32_t>(x); };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& s = steps[i];
+        if (s.init) delay_.Init();
+        if (i == 6) delay_.Start(s.pitch);
+        WaveDelayControl c;
+        c.pitch = s.pitch;
+        c.cutoff = s.cutoff;
+        c.feedback = s.feedback;
+        c.level = 0.5f;
+        c.sampleDivide = s.divide;
+        delay_.Control(c, kFullRate);
+        WaveDelay fresh;
+        fresh.Init();
+        fresh.Control(c, kFullRate);
+        EXPECT_EQ(bits(delay_.damping().target()), bits(fresh.damping().target())) << i;
+        EXPECT_EQ(bits(delay_.length().target()), bits(fresh.length().target())) << i;
+        EXPECT_EQ(bits(delay_.levelB().target()), bits(fresh.levelB().target())) << i;
+    }
+}
+
 TEST_F(WaveDelayTest, TheLimiterHoldsTheOutputBelow095) {
     delay_.inputA = SourceSlot::Open;
     delay_.inputB = SourceSlot::Filter1;

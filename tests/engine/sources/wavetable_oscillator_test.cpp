@@ -248,6 +248,38 @@ TEST_F(OscillatorTest, IncrementRampsLinearlyAndLandsOnItsTarget) {
     }
 }
 
+// The control step keeps the increment of the last pitch; every pitch in a
+// run with repeats, returns to earlier pitches, a reset, the signed zeros,
+// NaN and values beyond the table must still give the table's increment and level.
+TEST_F(OscillatorTest, EveryControlTakesTheIncrementAndLevelOfItsOwnPitch) {
+    const float a4 = pitchForHz(440.0);
+    const float high = pitchForHz(9000.0);
+    const std::vector<float> pitches = {
+        0.0f, a4,    a4,   high,          a4,   -0.0f, 0.0f, 0.0f,
+        2.0f, -1.0f, high, std::nanf(""), high, a4,    a4,   std::nextafter(a4, 1.0f)};
+    WavetableOscillator& osc = osc_[1];
+    OscillatorControl c = control(0, 0.0f);
+    for (std::size_t i = 0; i < pitches.size(); ++i) {
+        if (i == 7) osc.Reset();
+        c.pitch = pitches[i];
+        osc.Control(c, kFullRate);
+        const std::uint32_t expected = tables_.oscillatorIncrement(pitches[i]);
+        EXPECT_EQ(osc.target_increment(), expected) << "step " << i;
+        EXPECT_EQ(osc.level(), Wavetables::levelForIncrement(expected)) << "step " << i;
+    }
+}
+
+// The first control after Init reads the table too, whatever the pitch.
+TEST_F(OscillatorTest, TheFirstControlAfterInitTakesItsPitchsIncrement) {
+    for (float pitch : {0.0f, pitchForHz(440.0), pitchForHz(15000.0)}) {
+        WavetableOscillator osc;
+        osc.Init(tables_);
+        osc.Control(control(3, pitch), kFullRate);
+        EXPECT_EQ(osc.target_increment(), tables_.oscillatorIncrement(pitch)) << pitch;
+        EXPECT_EQ(osc.level(), Wavetables::levelForIncrement(osc.target_increment())) << pitch;
+    }
+}
+
 TEST_F(OscillatorTest, ControlWithoutAWaveKeepsTheCurrentWave) {
     WavetableOscillator& osc = osc_[0];
     osc.Control(control(kWaveSine, pitchForHz(300.0)), kFullRate);
