@@ -37,6 +37,9 @@ class Shaper {
     const ValueRamp& level() const { return level_; }
     float dcMemory() const { return dcMemory_; }
 
+    // The lane kernels load this state for several voices and store it back.
+    friend class VoiceLanes;
+
   private:
     ValueRamp level_;
     int curve_ = 0;

@@ -63,6 +63,7 @@ VoiceLanes::Routing VoiceLanes::routingOf(const Voice& voice) {
     r.waveDelayInput = {s.waveDelay.inputA, s.waveDelay.inputB};
     r.waveDelayLimit = s.waveDelay.limit_;
     r.shaperInput = s.shaper.input;
+    r.shaperCurve = s.shaper.curve();
     r.formantInput = s.formant.input;
     r.spectrumRunning = src.spectrum_.running_;
     return r;
@@ -409,14 +410,21 @@ void VoiceLanes::runWaveDelay(const SoftClipTables::Table& limiter) {
     }
 }
 
+// Shaper::Process, lane by lane.
 void VoiceLanes::runShaper(const ShaperTables& tables, float dcA, float dcB) {
+    const auto shaper = [&](int k) -> Shaper& { return voices_[k]->state.shaper; };
+    const ShaperTables::Table& curve = tables.curve(shaper(0).curve_);
+    RampLanes level = loadRamp([&](int k) -> ValueRamp& { return shaper(k).level_; });
+    LaneFloat memory = loadFloat([&](int k) { return shaper(k).dcMemory_; });
+    const Block& in = cell(shaper(0).input);
     Block& out = cell(SourceSlot::Shaper);
-    for (int k = 0; k < count_; ++k) {
-        Shaper& shaper = voices_[k]->state.shaper;
-        const Block& in = cell(shaper.input);
-        for (int i = 0; i < frames_; ++i) out[i][k] = shaper.Process(in[i][k], tables, dcA, dcB);
+    for (int i = 0; i < frames_; ++i) {
+        const LaneFloat y = curve(in[i] * level.Next());
+        memory = dcA * memory + dcB * y;
+        out[i] = y - memory;
     }
-    padLanes(out);
+    storeRamp(level, count_, [&](int k) -> ValueRamp& { return shaper(k).level_; });
+    for (int k = 0; k < count_; ++k) shaper(k).dcMemory_ = memory[k];
 }
 
 void VoiceLanes::runFormantFilter() {

@@ -1,12 +1,12 @@
 // VoiceLanes: up to four voices of one part running their modules side by
 // side, each module over a whole sub-block before the next. Every bus cell is
 // a block of frames x lanes (one lane per voice). The sources, the ring
-// modulator, the mixer, the wave delay, the filters and the amplifier run as
-// four-wide vectors that repeat, lane by lane, the operations of the
-// per-sample modules in their order, so each voice renders the same samples
-// as on its own; the shaper and the formant filter run lane after lane. Lanes
-// beyond the group's voices repeat the first voice's values and are never
-// stored.
+// modulator, the mixer, the wave delay, the shaper, the filters and the
+// amplifier run as four-wide vectors that repeat, lane by lane, the
+// operations of the per-sample modules in their order, so each voice renders
+// the same samples as on its own; the formant filter runs lane after lane.
+// Lanes beyond the group's voices repeat the first voice's values and are
+// never stored.
 #pragma once
 
 #include <array>
@@ -26,8 +26,8 @@ class VoiceLanes {
     using Block = std::array<LaneFloat, Part::kFrames>;
 
     // What the voices of one group share: the kernels read one voice's
-    // routing, filter types, wave-modulation switches and wave-delay limit
-    // for all lanes.
+    // routing, filter types, wave-modulation switches, wave-delay limit and
+    // shaper curve for all lanes.
     struct Routing {
         std::array<bool, VoiceSources::kOscillators> wmOn{};
         SourceSlot fm2 = SourceSlot::Open;
@@ -40,6 +40,7 @@ class VoiceLanes {
         std::array<SourceSlot, 2> waveDelayInput{};
         bool waveDelayLimit = false;
         SourceSlot shaperInput = SourceSlot::Open;
+        int shaperCurve = 0;
         SourceSlot formantInput = SourceSlot::Open;
         int spectrumRunning = 0;  // sub-oscillators the spectrum oscillator runs
 
