@@ -369,10 +369,13 @@ bool VoiceProcessor::render(std::span<Voice* const> voices, Part& part) {
     const PartParams& p = part.params;
     const ModuleMask mask = part.mask();
     const int step = part.divisionFactor();
+    const DcBlocker dc = dcBlocker();
     const AmplifierSetup amp = {sourceSlotFromValue(p.value(ParamId::AmpInputA)),
                                 sourceSlotFromValue(p.value(ParamId::AmpInputB)),
                                 std::clamp(p.choice(ParamId::BitReduce), 0, 15),
-                                (mask & VoiceModule::Overdrive) == 0, dcBlocker()};
+                                (mask & VoiceModule::Overdrive) == 0,
+                                dc.a,
+                                dc.b};
     // Voices that run their modules in turn wait here for company; any other
     // voice first lets them render, so each frame still receives the voices
     // in slot order.
@@ -676,7 +679,7 @@ void VoiceProcessor::renderInTurn(Voice* const* voices, int count, Part& part, M
                 for (VoiceLanes& l : used) l.runWaveDelay(waveDelayLimiter_);
                 break;
             case 10:
-                for (VoiceLanes& l : used) l.runShaper(shaperTables_, amp.dc.a, amp.dc.b);
+                for (VoiceLanes& l : used) l.runShaper(shaperTables_, amp.dcA, amp.dcB);
                 break;
             case 11:
                 VoiceLanes::runFilter(0, used, filterClip_);
@@ -732,13 +735,11 @@ void VoiceProcessor::renderInTurn(Voice* const* voices, int count, Part& part, M
         }
         run(position);
     }
-    const VoiceLanes::Amplifier setup = {amp.inputA,    amp.inputB, amp.reduceBits,
-                                         amp.overdrive, amp.dc.a,   amp.dc.b};
     // Each frame receives the first group's voices, then the second's: slot order.
     std::array<float, kLanes> meterPeak{};
     for (int g = 0; g < groups; ++g) {
         lanes[g].runAmplifier(
-            setup, overdriveClip_, part.buffer, step,
+            amp, overdriveClip_, part.buffer, step,
             std::span(meterPeak).subspan(static_cast<std::size_t>(g * kLaneCount)));
         lanes[g].storeBus(writtenCells);
     }
@@ -758,7 +759,7 @@ void VoiceProcessor::renderSample(Voice& v, ModuleMask mask, const AmplifierSetu
     if (!(mask & M::RingModulator)) renderRingModulator(v);
     if (!(mask & M::Mixer)) renderMixer(v, !(mask & M::Submix45));
     if (!(mask & M::WaveDelay)) renderWaveDelay(v);
-    if (!(mask & M::Shaper)) renderShaper(v, amp.dc);
+    if (!(mask & M::Shaper)) renderShaper(v, {amp.dcA, amp.dcB});
     if (!(mask & M::Filter1)) renderFilter1(v);
     if (!(mask & M::Filter2)) renderFilter2(v);
     if (!(mask & M::FormantFilter)) renderFormantFilter(v);
@@ -769,7 +770,7 @@ void VoiceProcessor::renderAmplifier(VoiceBus& bus, const AmplifierSetup& amp, A
                                      StereoFrame& frame, float& meterPeak) {
     // Input A loses its DC; the blocked value also replaces the source's cell.
     const float x = bus[amp.inputA];
-    const DcBlocker dc = amp.dc;
+    const DcBlocker dc = {amp.dcA, amp.dcB};
     a.dcMemory = dc.a * a.dcMemory + dc.b * x;
     const float blocked = x - a.dcMemory;
     bus[amp.inputA] = blocked;

@@ -14,6 +14,7 @@
 #include "engine/tables/soft_clip_tables.h"
 #include "engine/voice/part.h"
 #include "engine/voice/voice.h"
+#include "engine/voice/voice_lanes.h"
 
 namespace orlo {
 
@@ -121,14 +122,9 @@ class VoiceProcessor {
 
   private:
     // What the shaper and the amplifier read per sample, fixed for one
-    // sub-block (the DC-blocker pair too: a change takes effect at the next).
-    struct AmplifierSetup {
-        SourceSlot inputA;
-        SourceSlot inputB;
-        int reduceBits;  // 0 = no bit reduction
-        bool overdrive;
-        DcBlocker dc;
-    };
+    // sub-block (the DC-blocker pair too: a change takes effect at the next);
+    // the side-by-side voices read the same.
+    using AmplifierSetup = VoiceLanes::Amplifier;
 
     // ---- Parking ----
     // The control step of a parked voice: its LFOs and envelopes and the
