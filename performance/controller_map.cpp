@@ -50,12 +50,18 @@ ControllerMap::~ControllerMap() {
     engine_.setHeldKeys(nullptr);
 }
 
-bool ControllerMap::queueEvent(EventWord word, int deltaFrames) {
-    // Every event is due two sub-blocks later than its place in the host's
-    // block, so that the look-ahead can prepare its voice without moving it:
-    // events keep their spacing.
-    const int64_t due = engine_.blockCounter() + kLookAheadBlocks +
-                        (deltaFrames > 0 ? deltaFrames : 0) / kBlockSize;
+bool ControllerMap::queueEvent(EventWord word, int deltaFrames, int carried) {
+    // An event takes effect at the first sub-block boundary at or after its
+    // frame, counted from the engine's next sub-block: the frames carried from
+    // the previous call lie before it, so an event among them rounds up to
+    // that sub-block, never into one already rendered. Its place in the
+    // stream of frames alone decides, whatever the lengths of the host's
+    // calls. Every event is then due two sub-blocks later, so that the
+    // look-ahead can prepare its voice without moving it: events keep their
+    // spacing.
+    constexpr int kFrames = static_cast<int>(kBlockSize);
+    const int ahead = std::max(deltaFrames, 0) - std::clamp(carried, 0, kFrames - 1);
+    const int64_t due = engine_.blockCounter() + kLookAheadBlocks + (ahead + kFrames - 1) / kFrames;
     return queue_.push(word, due, static_cast<float>(due) * settingsStore().blockDurationMs());
 }
 

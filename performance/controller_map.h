@@ -32,8 +32,10 @@ class ControllerMap : private HeldKeys {
     ~ControllerMap() override;
 
     // [event thread] Queues an event word arriving `deltaFrames` into the next
-    // audio call. Answers false when the queue is full (the event is dropped).
-    bool queueEvent(EventWord word, int deltaFrames);
+    // audio call, of which the first `carried` frames (0..31) were rendered
+    // ahead with the previous call. Answers false when the queue is full (the
+    // event is dropped).
+    bool queueEvent(EventWord word, int deltaFrames, int carried = 0);
     // [ui thread] A note from the on-screen keyboard for part (key-down with
     // velocity > 0, else key-up); played at the next sub-block.
     bool queueKeyboardNote(int part, int key, bool down);

@@ -169,7 +169,8 @@ intptr_t SynthPlugin::processEvents(vst2::VstEvents* events) {
         if (!event || event->type != vst2::kVstMidiType) continue;
         const auto* midi = reinterpret_cast<const vst2::VstMidiEvent*>(event);
         const auto byte = [&](int n) { return static_cast<uint8_t>(midi->midiData[n]); };
-        controllerMap_->queueEvent(packEvent(byte(0), byte(1), byte(2)), midi->deltaFrames);
+        controllerMap_->queueEvent(packEvent(byte(0), byte(1), byte(2)), midi->deltaFrames,
+                                   carryCount());
     }
     return 1;
 }
@@ -265,9 +266,14 @@ void SynthPlugin::followHostTransport(int32_t frames) {
         }
     }
     if (sequencerStartPending_ && hostTime_->ppqPos > 4.0) {
-        if (sequencerStartBlock_ < 0)
-            sequencerStartBlock_ =
-                engine_.blockCounter() + samplesToNextBar(*hostTime_) / kBlockSize;
+        // The first sub-block boundary at or after the bar: the host's position
+        // is that of the call's first frame, and its first carried frames lie
+        // before the engine's next sub-block.
+        if (sequencerStartBlock_ < 0) {
+            constexpr int64_t kFrames = kBlockSize;
+            const int64_t ahead = samplesToNextBar(*hostTime_) - carryCount();
+            sequencerStartBlock_ = engine_.blockCounter() + (ahead + kFrames - 1) / kFrames;
+        }
     } else {
         sequencerStartBlock_ = -1;
     }

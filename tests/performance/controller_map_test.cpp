@@ -131,21 +131,49 @@ TEST_F(ControllerMapTest, Controller123OnAnyChannelReleasesEveryPart) {
     EXPECT_EQ(gatedVoices(), 0);
 }
 
+// An event waits for the first sub-block boundary at or after its frame, then
+// two more sub-blocks of look-ahead; events that meet at one boundary keep
+// their arrival order.
 TEST_F(ControllerMapTest, EventsOfOneSubBlockDispatchTogetherInArrivalOrder) {
     send(0x90, 60, 10, 0);
-    send(0x90, 61, 20, 17);
-    send(0x90, 62, 30, 31);
-    send(0x90, 63, 40, 32);  // the next sub-block
+    send(0x90, 61, 20, 1);  // the next boundary, with 62 and 63
+    send(0x90, 62, 30, 17);
+    send(0x90, 63, 40, 32);
+    send(0x90, 64, 50, 33);  // the boundary after
     run(2);
     EXPECT_FALSE(map->keyboard().isHeld(0, 60));  // two sub-blocks of look-ahead
     run(1);
-    for (int key : {60, 61, 62}) EXPECT_TRUE(map->keyboard().isHeld(0, key)) << key;
-    EXPECT_FALSE(map->keyboard().isHeld(0, 63));
+    EXPECT_TRUE(map->keyboard().isHeld(0, 60));
+    EXPECT_FALSE(map->keyboard().isHeld(0, 61));
+    run(1);
+    for (int key : {61, 62, 63}) EXPECT_TRUE(map->keyboard().isHeld(0, key)) << key;
+    EXPECT_FALSE(map->keyboard().isHeld(0, 64));
     int key = 0, velocity = 0;
     ASSERT_TRUE(map->keyboard().takeNewKey(0, key, velocity));
-    EXPECT_EQ(key, 62);  // the last of the three by arrival
+    EXPECT_EQ(key, 63);  // the last of the three by arrival
     run(1);
-    EXPECT_TRUE(map->keyboard().isHeld(0, 63));
+    EXPECT_TRUE(map->keyboard().isHeld(0, 64));
+}
+
+// Frames the driver rendered ahead with the previous call lie before the next
+// sub-block: an event among them is due at that sub-block's boundary.
+TEST_F(ControllerMapTest, CarriedFramesCountBeforeTheNextSubBlock) {
+    const struct {
+        int delta;
+        int carried;
+        int blocks;  // sub-blocks until it is held
+    } rows[] = {{0, 0, 3},   {0, 31, 3}, {30, 31, 3}, {31, 31, 3},
+                {32, 31, 4}, {40, 8, 4}, {41, 8, 5},  {-5, 10, 3}};
+    for (const auto& row : rows) {
+        const uint8_t key = 70;
+        ASSERT_TRUE(map->queueEvent(packEvent(0x90, key, 100), row.delta, row.carried));
+        run(row.blocks - 1);
+        EXPECT_FALSE(map->keyboard().isHeld(0, key)) << row.delta << " " << row.carried;
+        run(1);
+        EXPECT_TRUE(map->keyboard().isHeld(0, key)) << row.delta << " " << row.carried;
+        send(0x80, key, 0);
+        run(3);
+    }
 }
 
 TEST_F(ControllerMapTest, MidiStopReleasesAllVoicesWhileTransportIsFollowed) {

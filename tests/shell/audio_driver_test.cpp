@@ -2,7 +2,10 @@
 // sub-blocks, the host's tempo and transport, and the overlapping-call guard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/synth_engine.h"
@@ -102,6 +105,84 @@ TEST(AudioDriver, HostTempoSetsTheSequencerTempo) {
     EXPECT_DOUBLE_EQ(pluginOf(host).engine().tempo(), 137.5);  // synced delays follow
 }
 
+// ---- MIDI timing that does not depend on the host's block size --------------
+
+struct TimedEvent {
+    int frame;  // from the start of the render
+    std::uint8_t status, data1, data2;
+};
+
+// Renders `frames` frames of the master pair in calls of `block` frames,
+// handing each event to the plug-in with the call that holds its frame.
+std::vector<float> renderInCalls(std::span<const TimedEvent> song, int frames, int block) {
+    TestHost host;
+    host.processLevel = vst2::kVstProcessLevelOffline;
+    std::vector<float> out;
+    out.reserve(static_cast<std::size_t>(2 * frames));
+    for (int start = 0; start < frames; start += block) {
+        const int length = std::min(block, frames - start);
+        for (const TimedEvent& e : song) {
+            if (e.frame < start || e.frame >= start + length) continue;
+            vst2::VstMidiEvent event{};
+            event.type = vst2::kVstMidiType;
+            event.byteSize = sizeof(vst2::VstMidiEvent);
+            event.deltaFrames = e.frame - start;
+            event.midiData[0] = static_cast<char>(e.status);
+            event.midiData[1] = static_cast<char>(e.data1);
+            event.midiData[2] = static_cast<char>(e.data2);
+            vst2::VstEvents list{1, 0, {reinterpret_cast<vst2::VstEvent*>(&event), nullptr}};
+            host.dispatch(vst2::effProcessEvents, 0, 0, &list);
+        }
+        host.process(length);
+        for (int i = 0; i < length; ++i) {
+            out.push_back(host.sample(0, i));
+            out.push_back(host.sample(1, i));
+        }
+    }
+    return out;
+}
+
+// Frames rendered ahead for one call are rendered before the next call's
+// events are known; an event still lands on the first sub-block boundary at
+// or after its frame (two sub-blocks later, for the look-ahead), so calls of
+// any length give the same samples.
+TEST(AudioDriver, MidiEventsGiveTheSameSamplesForAnyHostBlockSize) {
+    const TimedEvent song[] = {
+        {3, 0x90, 60, 100},   {100, 0x90, 64, 90},  {1001, 0xE0, 0, 80}, {1500, 0x80, 60, 0},
+        {2047, 0xB0, 1, 127}, {2048, 0x90, 67, 70}, {3333, 0x80, 64, 0}, {4000, 0x90, 72, 110},
+        {4001, 0x80, 67, 0},  {5555, 0xE0, 0, 64},  {6000, 0x80, 72, 0},
+    };
+    constexpr int kFrames = 8000;
+    const std::vector<float> reference = renderInCalls(song, kFrames, 32);
+    ASSERT_NE(reference, renderInCalls({}, kFrames, 32));
+    for (const int block : {512, 1000, 64, 37, 333, 1, 4096}) {
+        const std::vector<float> out = renderInCalls(song, kFrames, block);
+        int differing = 0;
+        for (std::size_t i = 0; i < out.size(); ++i) differing += out[i] != reference[i];
+        EXPECT_EQ(differing, 0) << "calls of " << block << " frames";
+    }
+}
+
+// A note between two boundaries plays exactly as one on the later boundary.
+TEST(AudioDriver, ANoteBetweenSubBlockBoundariesPlaysFromTheNextOne) {
+    const auto noteAt = [](int frame, int block) {
+        const TimedEvent note[] = {{frame, 0x90, 60, 100}, {frame + 320, 0x80, 60, 0}};
+        return renderInCalls(note, 1024, block);
+    };
+    const struct {
+        int frame;
+        int boundary;
+    } rows[] = {{1, 32}, {31, 32}, {33, 64}, {95, 96}, {96, 96}, {97, 128}};
+    for (const auto& row : rows) {
+        const std::vector<float> expected = noteAt(row.boundary, 32);
+        ASSERT_NE(expected, noteAt(row.boundary - 32, 32)) << row.boundary;
+        for (const int block : {32, 1000, 7}) {
+            EXPECT_EQ(noteAt(row.frame, block), expected)
+                << "note at " << row.frame << ", calls of " << block;
+        }
+    }
+}
+
 // ---- Bar-aligned sequencer start ---------------------------------------------
 
 vst2::VstTimeInfo timeAt(double ppq, double barStart, int numerator = 4, double tempo = 120.0) {
@@ -164,11 +245,13 @@ class SequencerStart : public ::testing::Test {
 TEST_F(SequencerStart, WaitsForTheNextBar) {
     startTransport();
     EXPECT_TRUE(plugin().sequencerStartPending());
-    EXPECT_EQ(plugin().sequencerStartBlock(), 0 + 55125 / 32);  // block 1722
+    // The bar lies 55125 = 1722 x 32 + 21 frames ahead: the first boundary
+    // at or after it starts sub-block 1723.
+    EXPECT_EQ(plugin().sequencerStartBlock(), 1723);
     EXPECT_FALSE(plugin().controllerMap()->transportFollow());
 
-    // Block 1722 is the 1723rd sub-block: nothing before it.
-    host.process(1721 * 32);
+    // Block 1723 is the 1724th sub-block: nothing before it.
+    host.process(1722 * 32);
     EXPECT_EQ(plugin().sequencerStore()->startCount(), 0);
     host.process(32);
     EXPECT_EQ(plugin().sequencerStore()->startCount(), 1);
@@ -194,7 +277,24 @@ TEST_F(SequencerStart, NothingStartsUntilThePositionPassesFourQuarters) {
     EXPECT_EQ(plugin().sequencerStore()->startCount(), 0);
     host.time = timeAt(4.5, 4.0);
     host.process(32);  // start block computed now: 3.5 quarters ahead
-    EXPECT_EQ(plugin().sequencerStartBlock(), plugin().engine().blockCounter() - 1 + 77175 / 32);
+    EXPECT_EQ(plugin().sequencerStartBlock(),
+              plugin().engine().blockCounter() - 1 + (77175 + 31) / 32);
+}
+
+// The bar's place in the stream of frames decides, not where the host's calls
+// begin: frames carried from a call of odd length lie before the next
+// sub-block.
+TEST_F(SequencerStart, TheStartBlockDoesNotDependOnTheHostsCallLengths) {
+    for (const int before : {0, 100, 20, 31, 33, 64}) {
+        TestHost other;
+        other.provideTime = true;
+        other.time = timeAt(9.5, 8.0);  // the bar 55125 frames after the call's first frame
+        if (before > 0) other.process(before);
+        other.time.flags |= vst2::kVstTransportChanged | vst2::kVstTransportPlaying;
+        other.process(32);
+        const int64_t bar = before + 55125;
+        EXPECT_EQ(pluginOf(other).sequencerStartBlock(), (bar + 31) / 32) << before;
+    }
 }
 
 TEST_F(SequencerStart, TransportStopStopsTheSequencers) {

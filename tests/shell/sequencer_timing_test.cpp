@@ -101,12 +101,12 @@ Playback playFromZero(const std::vector<std::uint8_t>& project, double tempo, do
                          vst2::kVstBarsValid | vst2::kVstTimeSigValid;
             if (at == 0) time.flags |= vst2::kVstTransportChanged;
             // The driver schedules the start in the first call past PPQ 4, for
-            // the next bar: sub-block (now + samples to the bar) / 32.
+            // the first sub-block boundary at or after the next bar.
             if (pendingBar && time.ppqPos > 4.0) {
                 pendingBar = false;
                 const auto toBar =
                     static_cast<int64_t>((time.barStartPos + 4.0 - time.ppqPos) * samplesPerBeat);
-                run.startBlock = at / kSubBlock + toBar / kSubBlock;
+                run.startBlock = (at + toBar + kSubBlock - 1) / kSubBlock;
             }
             host.process(kHostBlock);
             for (int f = 0; f < kHostBlock; ++f) run.output.push_back(host.sample(0, f));
@@ -136,10 +136,11 @@ TEST(SequencerTiming, StepsStayOnTheHostsSixteenthsForAMinute) {
         const Playback run = playFromZero(project, tempo, 66.0);
         ASSERT_GE(run.startBlock, 0);
         const double sixteenth = kRate * 60.0 / tempo / 4.0;
-        // The start block holds the bar line (PPQ 8).
+        // The start block begins at the first boundary at or after the bar
+        // line (PPQ 8).
         const double bar = 8.0 * kRate * 60.0 / tempo;
-        EXPECT_LE(run.startBlock * kSubBlock, bar) << tempo;
-        EXPECT_GT(run.startBlock * kSubBlock + kSubBlock, bar - 1.0) << tempo;
+        EXPECT_GE(run.startBlock * kSubBlock, bar - 1.0) << tempo;
+        EXPECT_LT(run.startBlock * kSubBlock, bar + kSubBlock) << tempo;
 
         const std::vector<int64_t> found = onsets(run.output, 1.0e-3f, 1000);
         ASSERT_GT(found.size(), 300u) << tempo;
