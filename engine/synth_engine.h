@@ -196,6 +196,8 @@ class SynthEngine : public EngineSink {
     unsigned sampleRate() const { return sampleRate_.load(std::memory_order_relaxed); }
     EngineConfig config() const { return {sampleRate()}; }
     VoiceProcessor::DcBlocker dcBlocker() const { return processor_.dcBlocker(); }
+    // [audio thread] What the voices' in-turn rendering did (tests read it).
+    const VoiceProcessor::TurnCounts& turnCounts() const { return processor_.turnCounts(); }
     const OutputStage& outputStage() const { return output_; }
     // The slot queries of the MIDI layer's look-ahead.
     const VoicePool& voices() const { return pool_; }

@@ -59,6 +59,9 @@ class FormantFilter {
     const ValueRamp& depth() const { return depth_; }
     bool silent() const;
 
+    // The lane kernels load this state for several voices and store it back.
+    friend class VoiceLanes;
+
   private:
     struct Band {
         std::array<ValueRamp, 3> coefficients{};

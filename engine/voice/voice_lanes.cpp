@@ -65,6 +65,7 @@ VoiceLanes::Routing VoiceLanes::routingOf(const Voice& voice) {
     r.shaperInput = s.shaper.input;
     r.shaperCurve = s.shaper.curve();
     r.formantInput = s.formant.input;
+    r.formantType = s.formant.type();
     r.spectrumRunning = src.spectrum_.running_;
     return r;
 }
@@ -427,14 +428,81 @@ void VoiceLanes::runShaper(const ShaperTables& tables, float dcA, float dcB) {
     for (int k = 0; k < count_; ++k) shaper(k).dcMemory_ = memory[k];
 }
 
+// FormantFilter::ProcessPeaks or ProcessNotches, lane by lane.
 void VoiceLanes::runFormantFilter() {
-    Block& out = cell(SourceSlot::FormantFilter);
-    for (int k = 0; k < count_; ++k) {
-        FormantFilter& formant = voices_[k]->state.formant;
-        const Block& in = cell(formant.input);
-        for (int i = 0; i < frames_; ++i) out[i][k] = formant.Process(in[i][k]);
+    using F = FormantFilter;
+    const auto formant = [&](int k) -> F& { return voices_[k]->state.formant; };
+    std::array<std::array<RampLanes, 3>, F::kBands> c;
+    std::array<LaneFloat, F::kBands> y1;
+    std::array<LaneFloat, F::kBands> y2;
+    std::array<LaneFloat, F::kBands> u1;
+    std::array<LaneFloat, F::kBands> u2;
+    for (int b = 0; b < F::kBands; ++b) {
+        for (int j = 0; j < 3; ++j) {
+            c[b][j] =
+                loadRamp([&](int k) -> ValueRamp& { return formant(k).bands_[b].coefficients[j]; });
+        }
+        y1[b] = loadFloat([&](int k) { return formant(k).bands_[b].y1; });
+        y2[b] = loadFloat([&](int k) { return formant(k).bands_[b].y2; });
+        u1[b] = loadFloat([&](int k) { return formant(k).bands_[b].u1; });
+        u2[b] = loadFloat([&](int k) { return formant(k).bands_[b].u2; });
     }
-    padLanes(out);
+    RampLanes depth = loadRamp([&](int k) -> ValueRamp& { return formant(k).depth_; });
+    const Block& in = cell(formant(0).input);
+    Block& out = cell(SourceSlot::FormantFilter);
+    if (formant(0).type_ == FormantType::Peak) {
+        // Bands in parallel.
+        for (int i = 0; i < frames_; ++i) {
+            const LaneFloat x = in[i];
+            LaneFloat sum = laneFloat(0.0f);
+            for (int b = 0; b < F::kBands; ++b) {
+                const LaneFloat a = c[b][0].Next();
+                const LaneFloat b1 = c[b][1].Next();
+                const LaneFloat b2 = c[b][2].Next();
+                const LaneFloat u = a * x;
+                const LaneFloat y = u - u2[b] + b1 * y1[b] - b2 * y2[b];
+                y2[b] = y1[b];
+                y1[b] = y;
+                u2[b] = u1[b];
+                u1[b] = u;
+                sum += y;
+            }
+            const LaneFloat d = depth.Next();
+            out[i] = (1.0f - d) * x + d * sum;
+        }
+    } else {
+        // Bands in series.
+        for (int i = 0; i < frames_; ++i) {
+            const LaneFloat x = in[i];
+            LaneFloat through = x;
+            for (int b = 0; b < F::kBands; ++b) {
+                const LaneFloat a = c[b][0].Next();
+                const LaneFloat b2 = c[b][1].Next();
+                const LaneFloat z = c[b][2].Next();
+                const LaneFloat u = a * through;
+                const LaneFloat y = u - z * u1[b] + u2[b] + a * z * y1[b] - b2 * y2[b];
+                y2[b] = y1[b];
+                y1[b] = y;
+                u2[b] = u1[b];
+                u1[b] = u;
+                through = y;
+            }
+            const LaneFloat d = depth.Next();
+            out[i] = (1.0f - d) * x + d * through;
+        }
+    }
+    for (int k = 0; k < count_; ++k) {
+        F& f = formant(k);
+        for (int b = 0; b < F::kBands; ++b) {
+            F::Band& band = f.bands_[b];
+            for (int j = 0; j < 3; ++j) band.coefficients[j].setValue(c[b][j].value[k]);
+            band.y1 = y1[b][k];
+            band.y2 = y2[b][k];
+            band.u1 = u1[b][k];
+            band.u2 = u2[b][k];
+        }
+        f.depth_.setValue(depth.value[k]);
+    }
 }
 
 void VoiceLanes::runFilter(int index, std::span<VoiceLanes> groups,
@@ -442,10 +510,20 @@ void VoiceLanes::runFilter(int index, std::span<VoiceLanes> groups,
     const VoiceState& first = groups[0].voices_[0]->state;
     const FilterType type = index == 0 ? first.filter1.type() : first.filter2.type();
     const auto run = [&]<FilterRun kRun>() {
-        if (groups.size() == 2) {
-            filterFrames<kRun, 2>(groups.data(), index, clip);
-        } else {
-            filterFrames<kRun, 1>(groups.data(), index, clip);
+        static_assert(kMaxGroups == 4);
+        switch (groups.size()) {
+            case 4:
+                filterFrames<kRun, 4>(groups.data(), index, clip);
+                break;
+            case 3:
+                filterFrames<kRun, 3>(groups.data(), index, clip);
+                break;
+            case 2:
+                filterFrames<kRun, 2>(groups.data(), index, clip);
+                break;
+            default:
+                filterFrames<kRun, 1>(groups.data(), index, clip);
+                break;
         }
     };
     switch (type) {

@@ -4,9 +4,8 @@
 // modulator, the mixer, the wave delay, the shaper, the filters and the
 // amplifier run as four-wide vectors that repeat, lane by lane, the
 // operations of the per-sample modules in their order, so each voice renders
-// the same samples as on its own; the formant filter runs lane after lane.
-// Lanes beyond the group's voices repeat the first voice's values and are
-// never stored.
+// the same samples as on its own. Lanes beyond the group's voices repeat the
+// first voice's values and are never stored.
 #pragma once
 
 #include <array>
@@ -22,12 +21,14 @@ namespace orlo {
 
 class VoiceLanes {
   public:
+    // Groups that run side by side in one turn at most.
+    static constexpr int kMaxGroups = 4;
     // One cell, frame by frame.
     using Block = std::array<LaneFloat, Part::kFrames>;
 
     // What the voices of one group share: the kernels read one voice's
-    // routing, filter types, wave-modulation switches, wave-delay limit and
-    // shaper curve for all lanes.
+    // routing, filter types, wave-modulation switches, wave-delay limit,
+    // shaper curve and formant form for all lanes.
     struct Routing {
         std::array<bool, VoiceSources::kOscillators> wmOn{};
         SourceSlot fm2 = SourceSlot::Open;
@@ -42,6 +43,7 @@ class VoiceLanes {
         SourceSlot shaperInput = SourceSlot::Open;
         int shaperCurve = 0;
         SourceSlot formantInput = SourceSlot::Open;
+        FormantType formantType = FormantType::Peak;
         int spectrumRunning = 0;  // sub-oscillators the spectrum oscillator runs
 
         bool operator==(const Routing&) const = default;
@@ -82,9 +84,9 @@ class VoiceLanes {
     void runMixer(bool submix45);
     void runWaveDelay(const SoftClipTables::Table& limiter);
     void runShaper(const ShaperTables& tables, float dcA, float dcB);
-    // Filter 1 or 2 (index 0 or 1) of one or two groups of one plan: their
+    // Filter 1 or 2 (index 0 or 1) of one to four groups of one plan: their
     // sample loops interleave, so one group's chain of per-sample steps
-    // (feedback, soft clip, poles) runs while the other's waits.
+    // (feedback, soft clip, poles) runs while the others' wait.
     static void runFilter(int index, std::span<VoiceLanes> groups,
                           const SoftClipTables::Table& clip);
     void runFormantFilter();

@@ -378,12 +378,14 @@ bool VoiceProcessor::render(std::span<Voice* const> voices, Part& part) {
                                 dc.b};
     // Voices that run their modules in turn wait here for company; any other
     // voice first lets them render, so each frame still receives the voices
-    // in slot order.
-    // The waiting voices share one plan of modules that run ahead.
-    // They also share the routing their modules read for all lanes.
+    // in slot order. The waiting voices share one plan (and the routing their
+    // lanes read), made for the first voice of its key and kept while the
+    // voices that follow have the same key.
     std::array<Voice*, kLanes> waiting;
-    EarlySteps waitingPlan;
-    VoiceLanes::Routing waitingRouting;
+    TurnPlan plan;
+    PlanKey planKey;
+    bool planned = false;
+    bool planInTurn = false;
     int count = 0;
     bool sounded = false;
     for (Voice* voice : voices) {
@@ -392,21 +394,23 @@ bool VoiceProcessor::render(std::span<Voice* const> voices, Part& part) {
             continue;
         }
         sounded = true;
-        EarlySteps plan;
-        const bool inTurn = inTurn_ && planTurns(*voice, mask, amp, plan);
-        const VoiceLanes::Routing routing =
-            inTurn ? VoiceLanes::routingOf(*voice) : VoiceLanes::Routing{};
-        if (inTurn && count > 0 && (plan != waitingPlan || routing != waitingRouting)) {
-            renderInTurn(waiting.data(), count, part, mask, amp, waitingPlan);
-            count = 0;
+        if (inTurn_) {
+            const PlanKey key = planKeyOf(*voice);
+            if (!planned || key != planKey) {
+                renderInTurn(waiting.data(), count, part, mask, amp, plan);
+                count = 0;
+                planKey = key;
+                planned = true;
+                planInTurn = planTurns(*voice, mask, amp, plan.early);
+                if (planInTurn) planCells(*voice, mask, amp, plan);
+            }
         }
+        const bool inTurn = inTurn_ && planInTurn;
         if (inTurn) {
-            waitingPlan = plan;
-            waitingRouting = routing;
             waiting[count++] = voice;
             if (count < kLanes) continue;
         }
-        renderInTurn(waiting.data(), count, part, mask, amp, waitingPlan);
+        renderInTurn(waiting.data(), count, part, mask, amp, plan);
         count = 0;
         if (inTurn) continue;
         float meterPeak = 0.0f;
@@ -418,7 +422,7 @@ bool VoiceProcessor::render(std::span<Voice* const> voices, Part& part) {
         voice->state.amplifier = amplifier;
         finishVoice(*voice, part, meterPeak);
     }
-    renderInTurn(waiting.data(), count, part, mask, amp, waitingPlan);
+    renderInTurn(waiting.data(), count, part, mask, amp, plan);
     return sounded;
 }
 
@@ -614,18 +618,25 @@ bool VoiceProcessor::planTurns(const Voice& v, ModuleMask mask, const AmplifierS
     return readable(kAmplifierPosition, amp.inputA) && readable(kAmplifierPosition, amp.inputB);
 }
 
-void VoiceProcessor::renderInTurn(Voice* const* voices, int count, Part& part, ModuleMask mask,
-                                  const AmplifierSetup& amp, const EarlySteps& early) {
+VoiceProcessor::PlanKey VoiceProcessor::planKeyOf(const Voice& voice) {
+    const VoiceSources& src = voice.sources;
+    PlanKey key{VoiceLanes::routingOf(voice), src.syncsOthers(), {}};
+    // What planTurns's fmIgnored looks at besides the routing.
+    for (int k = 1; k <= 2; ++k) {
+        const SourceSlot fm = k == 1 ? src.fmInput2() : src.fmInput3();
+        const float depth = src.oscillator(k).fmDepthLimit();
+        if (fm == SourceSlot::Open) {
+            key.fmQuiet[k - 1] = depth <= kOpenFmDepthLimit;
+        } else if (fm == SourceSlot::WhiteNoise || fm == SourceSlot::PinkNoise) {
+            key.fmQuiet[k - 1] = depth == 0.0f;
+        }
+    }
+    return key;
+}
+
+void VoiceProcessor::planCells(const Voice& voice, ModuleMask mask, const AmplifierSetup& amp,
+                               TurnPlan& plan) {
     using M = VoiceModule;
-    if (count == 0) return;
-    const int step = part.divisionFactor();
-    const int frames = Part::kFrames / step;
-    // Voices 0..3 and 4..7 of the group each fill one set of lanes.
-    const int groups = count > kLaneCount ? 2 : 1;
-    std::array<VoiceLanes, 2> lanes = {
-        VoiceLanes(voices, std::min(count, kLaneCount), frames),
-        VoiceLanes(voices + kLaneCount * (groups - 1), count - kLaneCount * (groups - 1), frames)};
-    const std::span<VoiceLanes> used(lanes.data(), static_cast<std::size_t>(groups));
     // A cell that no module writes keeps the voices' bus values all along; so
     // does, for the readers that come before its module, an "FM in" cell whose
     // value cannot move the phase (see planTurns). Every other cell is written
@@ -635,19 +646,67 @@ void VoiceProcessor::renderInTurn(Voice* const* voices, int count, Part& part, M
     read[static_cast<int>(amp.inputB)] = true;
     for (int position = 0; position < kModulePositions; ++position) {
         if (!moduleOn(position, mask)) continue;
-        const ModuleReads reads = readsOf(position, *voices[0], mask);
+        const ModuleReads reads = readsOf(position, voice, mask);
         for (int i = 0; i < reads.count; ++i) read[static_cast<int>(reads.cells[i])] = true;
     }
-    const VoiceSources& sources = voices[0]->sources;
-    std::array<bool, kSourceCount> writtenCells{};
+    const VoiceSources& sources = voice.sources;
     for (int c = 0; c < kSourceCount; ++c) {
         const auto cell = static_cast<SourceSlot>(c);
         const bool fmInput = (!(mask & M::Osc2) && cell == sources.fmInput2()) ||
                              (!(mask & M::Osc3) && cell == sources.fmInput3());
-        writtenCells[c] = written(cell, mask);
-        if ((!writtenCells[c] && read[c]) || fmInput) {
-            for (VoiceLanes& l : used) l.fill(cell);
-        }
+        plan.written[c] = written(cell, mask);
+        plan.filled[c] = (!plan.written[c] && read[c]) || fmInput;
+    }
+}
+
+namespace {
+
+// The output cell of each module position.
+constexpr std::array<SourceSlot, VoiceProcessor::kModulePositions> kOutput = {
+    SourceSlot::Osc1,
+    SourceSlot::Osc2,
+    SourceSlot::Osc3,
+    SourceSlot::SubOscillator,
+    SourceSlot::SpectrumOscillator,
+    SourceSlot::WhiteNoise,
+    SourceSlot::PinkNoise,
+    SourceSlot::RingModulator,
+    SourceSlot::Mixer,
+    SourceSlot::WaveDelay,
+    SourceSlot::Shaper,
+    SourceSlot::Filter1,
+    SourceSlot::Filter2,
+    SourceSlot::FormantFilter};
+
+// Where the modules that may run ahead (mayRunEarly) keep their outputs.
+constexpr int kAheadSlots = 5;
+constexpr std::array<std::int8_t, VoiceProcessor::kModulePositions> kAheadSlot = {
+    -1, -1, -1, -1, -1, -1, -1, 0, -1, -1, 1, 2, 3, 4};
+
+}  // namespace
+
+void VoiceProcessor::renderInTurn(Voice* const* voices, int count, Part& part, ModuleMask mask,
+                                  const AmplifierSetup& amp, const TurnPlan& plan) {
+    using M = VoiceModule;
+    if (count == 0) return;
+    const int step = part.divisionFactor();
+    const int frames = Part::kFrames / step;
+    // Voices 4g..4g + 3 fill the lanes of group g.
+    constexpr int kGroups = VoiceLanes::kMaxGroups;
+    const int groups = (count + kLaneCount - 1) / kLaneCount;
+    const auto group = [&](int g) {
+        if (g >= groups) return VoiceLanes(voices, 1, frames);  // not used
+        return VoiceLanes(voices + g * kLaneCount, std::min(count - g * kLaneCount, kLaneCount),
+                          frames);
+    };
+    static_assert(kGroups == 4);
+    std::array<VoiceLanes, kGroups> lanes = {group(0), group(1), group(2), group(3)};
+    const std::span<VoiceLanes> used(lanes.data(), static_cast<std::size_t>(groups));
+    ++turnCounts_.turnsOfGroups[groups];
+    turnCounts_.voices += static_cast<std::uint64_t>(count);
+    for (int c = 0; c < kSourceCount; ++c) {
+        if (!plan.filled[c]) continue;
+        for (VoiceLanes& l : used) l.fill(static_cast<SourceSlot>(c));
     }
     const auto run = [&](int position) {
         switch (position) {
@@ -694,23 +753,9 @@ void VoiceProcessor::renderInTurn(Voice* const* voices, int count, Part& part, M
                 break;
         }
     };
-    // The output cell of each module position that can run ahead.
-    constexpr std::array<SourceSlot, kModulePositions> kOutput = {SourceSlot::Osc1,
-                                                                  SourceSlot::Osc2,
-                                                                  SourceSlot::Osc3,
-                                                                  SourceSlot::SubOscillator,
-                                                                  SourceSlot::SpectrumOscillator,
-                                                                  SourceSlot::WhiteNoise,
-                                                                  SourceSlot::PinkNoise,
-                                                                  SourceSlot::RingModulator,
-                                                                  SourceSlot::Mixer,
-                                                                  SourceSlot::WaveDelay,
-                                                                  SourceSlot::Shaper,
-                                                                  SourceSlot::Filter1,
-                                                                  SourceSlot::Filter2,
-                                                                  SourceSlot::FormantFilter};
-    // Outputs of modules that ran ahead, per group and position.
-    std::array<std::array<VoiceLanes::Block, kModulePositions>, 2> ahead;
+    const EarlySteps& early = plan.early;
+    // Outputs of modules that ran ahead, per group.
+    std::array<std::array<VoiceLanes::Block, kAheadSlots>, kGroups> ahead;
     for (int position = 0; position < kModulePositions; ++position) {
         // Pink noise runs with white noise (position 5).
         if (position == 6 || !moduleOn(position, mask)) continue;
@@ -718,7 +763,7 @@ void VoiceProcessor::renderInTurn(Voice* const* voices, int count, Part& part, M
             // Ran ahead: from here on its cell holds the frame's own output.
             for (int g = 0; g < groups; ++g) {
                 VoiceLanes::Block& out = lanes[g].cell(kOutput[position]);
-                std::copy_n(ahead[g][position].begin(), frames, out.begin());
+                std::copy_n(ahead[g][kAheadSlot[position]].begin(), frames, out.begin());
             }
             continue;
         }
@@ -728,20 +773,21 @@ void VoiceProcessor::renderInTurn(Voice* const* voices, int count, Part& part, M
             // Until its place, its cell holds the previous frame's output.
             for (int g = 0; g < groups; ++g) {
                 VoiceLanes::Block& out = lanes[g].cell(kOutput[q]);
-                std::copy_n(out.begin(), frames, ahead[g][q].begin());
+                VoiceLanes::Block& kept = ahead[g][kAheadSlot[q]];
+                std::copy_n(out.begin(), frames, kept.begin());
                 out[0] = lanes[g].busValues(kOutput[q]);
-                std::copy_n(ahead[g][q].begin(), frames - 1, out.begin() + 1);
+                std::copy_n(kept.begin(), frames - 1, out.begin() + 1);
             }
         }
         run(position);
     }
-    // Each frame receives the first group's voices, then the second's: slot order.
+    // Each frame receives the voices group after group: slot order.
     std::array<float, kLanes> meterPeak{};
     for (int g = 0; g < groups; ++g) {
         lanes[g].runAmplifier(
             amp, overdriveClip_, part.buffer, step,
             std::span(meterPeak).subspan(static_cast<std::size_t>(g * kLaneCount)));
-        lanes[g].storeBus(writtenCells);
+        lanes[g].storeBus(plan.written);
     }
     for (int k = 0; k < count; ++k) finishVoice(*voices[k], part, meterPeak[k]);
 }

@@ -76,9 +76,18 @@ class VoiceProcessor {
     void controlBlock(Voice& voice, const Part& part);
     // Voices of one part that run their modules in turn are rendered side by
     // side, this many at a time: their per-sample chains do not depend on
-    // each other, so the processor works on several at once (two groups of
-    // vector lanes) instead of waiting on one voice's feedback paths.
-    static constexpr int kLanes = 2 * kLaneCount;
+    // each other, so the processor works on several at once (up to four
+    // groups of vector lanes) instead of waiting on one voice's feedback paths.
+    static constexpr int kLanes = VoiceLanes::kMaxGroups * kLaneCount;
+    // What the in-turn rendering did since construction: turns by their
+    // number of lane groups (index 1..VoiceLanes::kMaxGroups) and voices
+    // rendered in turn, per sub-block.
+    struct TurnCounts {
+        std::array<std::uint64_t, VoiceLanes::kMaxGroups + 1> turnsOfGroups{};
+        std::uint64_t voices = 0;
+    };
+    // [audio thread] Tests read it between blocks.
+    const TurnCounts& turnCounts() const { return turnCounts_; }
     // Module positions in the per-sample order: oscillators 1..3, sub-
     // oscillator, spectrum oscillator, white noise, pink noise, ring
     // modulator, mixer, wave delay, shaper, filter 1, filter 2, formant filter.
@@ -176,10 +185,32 @@ class VoiceProcessor {
     using EarlySteps = std::array<std::int8_t, kModulePositions>;
     static bool planTurns(const Voice& voice, ModuleMask mask, const AmplifierSetup& amp,
                           EarlySteps& early);
+    // Everything planTurns and renderInTurn read of a voice: voices of one
+    // sub-block with the same key share one plan (and their lanes' routing).
+    struct PlanKey {
+        VoiceLanes::Routing routing;
+        bool sync;
+        // Per FM oscillator (2 and 3): whether its depth lets it ignore an
+        // "FM in" cell of "(open)" or noise that is set after it reads it.
+        std::array<bool, 2> fmQuiet;
+
+        bool operator==(const PlanKey&) const = default;
+    };
+    static PlanKey planKeyOf(const Voice& voice);
+    // A plan of the voices with one key: the early steps, the cells that hold
+    // the voices' bus values all along (filled) and the cells modules write.
+    struct TurnPlan {
+        EarlySteps early;
+        std::array<bool, kSourceCount> filled;
+        std::array<bool, kSourceCount> written;
+    };
+    // Completes the plan of a voice that runs in turn, after planTurns.
+    static void planCells(const Voice& voice, ModuleMask mask, const AmplifierSetup& amp,
+                          TurnPlan& plan);
     // The modules one after the other, each over the frames of the
     // sub-block and over the count voices side by side (0..kLanes).
     void renderInTurn(Voice* const* voices, int count, Part& part, ModuleMask mask,
-                      const AmplifierSetup& amp, const EarlySteps& early);
+                      const AmplifierSetup& amp, const TurnPlan& plan);
     // Meters and the silence check of a rendered voice.
     static void finishVoice(Voice& voice, Part& part, float meterPeak);
     // amplifier: the voice's amplifier state, held outside the voice for the
@@ -244,6 +275,7 @@ class VoiceProcessor {
     bool sleep_ = true;
     bool inTurn_ = true;
     bool parking_ = true;
+    TurnCounts turnCounts_;
     // The voice's control record and sources before the step judgeStep looks at.
     VoiceControl controlBefore_;
     alignas(VoiceSources) std::array<unsigned char, sizeof(VoiceSources)> sourcesBefore_{};

@@ -53,6 +53,8 @@ struct TurnCase {
     int sampleDivide;            // part 0's "Sample": 0 full rate, 1 half, 2 quarter
     bool inTurn;                 // the routing lets the voices run their modules in turn
     int voices = 7;              // part 0's voices
+    int notes = 7;               // keys of part 0's first chord
+    int groups = 2;              // lane groups of part 0's widest turn (when in turn)
 };
 
 std::ostream& operator<<(std::ostream& os, const TurnCase& c) {
@@ -65,11 +67,20 @@ struct Rendering {
     // Sub-blocks in which part 0's voices that run in turn differ in the
     // routing their lanes share (they would not run side by side).
     int splitGroups = 0;
+    VoiceProcessor::TurnCounts counts;
 };
 
+// Part 0's first chord: the first `notes` of these keys.
+std::vector<int> chord(int notes) {
+    constexpr std::array<int, 16> kKeys = {48, 52, 55, 60, 64, 67, 72, 74,
+                                           76, 79, 81, 84, 86, 88, 91, 93};
+    return {kKeys.begin(), kKeys.begin() + notes};
+}
+
 // Part 0 (seven voices side by side, or as many as the case gives) plays a
-// chord, part 1 (two voices) a bass line; the chord is released and a second
-// one steals voices while the first ones still ring.
+// chord (of seven notes, or as many as the case gives), part 1 (two voices) a
+// bass line; the chord is released and a second one steals voices while the
+// first ones still ring.
 Rendering play(const TurnCase& c, bool inTurn) {
     auto engine = makeEngine();
     engine->setModulesInTurn(inTurn);
@@ -80,11 +91,11 @@ Rendering play(const TurnCase& c, bool inTurn) {
     std::vector<float> block(SynthEngine::kBlockSamples);
     for (int b = 0; b < kBlocks; ++b) {
         if (b == 0) {
-            for (int key : {48, 52, 55, 60, 64, 67, 72}) engine->noteOn(0, key, 100);
+            for (int key : chord(c.notes)) engine->noteOn(0, key, 100);
             engine->noteOn(1, 36, 90);
         }
         if (b == 50) {
-            for (int key : {48, 52, 55, 60, 64, 67, 72}) engine->noteOff(0, key, 64);
+            for (int key : chord(c.notes)) engine->noteOff(0, key, 64);
             engine->noteOff(1, 36, 64);
             engine->noteOn(1, 43, 90);
         }
@@ -107,6 +118,7 @@ Rendering play(const TurnCase& c, bool inTurn) {
         }
         run.splitGroups += split;
     }
+    run.counts = engine->turnCounts();
     return run;
 }
 
@@ -121,20 +133,61 @@ TEST_P(ModulesInTurnTest, RendersExactlyWhatSampleBySampleRenders) {
         ASSERT_EQ(inTurn.out[i], sampleBySample.out[i]) << "at frame " << i / 2;
     }
     EXPECT_GT(*std::max_element(inTurn.out.begin(), inTurn.out.end()), 1e-2f);
+    const VoiceProcessor::TurnCounts& counts = inTurn.counts;
     if (c.inTurn) {
         EXPECT_GT(inTurn.voicesInTurn, 9 * kBlocks / 2);
         EXPECT_EQ(inTurn.splitGroups, 0);
+        // The voices whose routing allows it ran in turn (and the ones that
+        // fell silent in their last sub-block), part 0's as wide as the
+        // case's groups.
+        EXPECT_GE(counts.voices, static_cast<std::uint64_t>(inTurn.voicesInTurn));
+        EXPECT_GT(counts.turnsOfGroups[c.groups], 0u);
+        for (int g = c.groups + 1; g <= VoiceLanes::kMaxGroups; ++g) {
+            EXPECT_EQ(counts.turnsOfGroups[g], 0u) << g << " groups";
+        }
     } else {
         EXPECT_EQ(inTurn.voicesInTurn, 0);
+        EXPECT_EQ(counts.voices, 0u);
     }
+    EXPECT_EQ(sampleBySample.counts.voices, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Routings, ModulesInTurnTest,
     ::testing::Values(TurnCase{"new_program_routing", {}, 0, true},
                       TurnCase{"half_rate", {}, 1, true}, TurnCase{"quarter_rate", {}, 2, true},
-                      // Eleven notes on ten voices: a group of eight side by side, then two.
-                      TurnCase{"groups_of_eight_and_two", {}, 0, true, 10},
+                      // Eleven notes on ten voices side by side: groups of four, four
+                      // and two.
+                      TurnCase{"groups_of_four_four_and_two", {}, 0, true, 10, 7, 3},
+                      // Sixteen voices in one turn (four groups of four), then thirteen
+                      // (the last group of one) and the stolen ones.
+                      TurnCase{"sixteen_voices_in_four_groups", {}, 0, true, 16, 16, 4},
+                      TurnCase{"thirteen_voices", {}, 1, true, 13, 13, 4},
+                      // The formant filter in both forms, on sixteen voices.
+                      TurnCase{"formant_peaks",
+                               {{ParamId::FormantInput, source(SourceSlot::Mixer)},
+                                {ParamId::Formant1Reso, 60},
+                                {ParamId::Formant3Freq, 90},
+                                {ParamId::Formant3Level, 80},
+                                {ParamId::FormantDepth, 100},
+                                {ParamId::Filter1Input, source(SourceSlot::FormantFilter)}},
+                               0,
+                               true,
+                               16,
+                               16,
+                               4},
+                      TurnCase{"formant_notches",
+                               {{ParamId::FormantType, 1},
+                                {ParamId::FormantInput, source(SourceSlot::Filter1)},
+                                {ParamId::Formant1Reso, 40},
+                                {ParamId::Formant2Reso, 70},
+                                {ParamId::FormantDepth, 90},
+                                {ParamId::AmpInputA, source(SourceSlot::FormantFilter)}},
+                               0,
+                               true,
+                               5,
+                               7,
+                               2},
                       // Every module in one chain, each reading one before it.
                       TurnCase{"every_module",
                                {{ParamId::MixerSource3, source(SourceSlot::Osc3)},
