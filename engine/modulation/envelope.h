@@ -7,6 +7,8 @@
 // triggered by an LFO is toggled by that LFO's wraps.
 #pragma once
 
+#include <cstring>
+
 #include "engine/tables/envelope_tables.h"
 
 namespace orlo {
@@ -96,6 +98,11 @@ struct EnvelopeState {
 
     // [audio thread] One sub-block.
     void run(const EnvelopeSettings& settings, const EnvelopeTables& tables);
+
+    // Whether the two states hold the same bits (a step that changed nothing).
+    bool sameAs(const EnvelopeState& other) const {
+        return std::memcmp(this, &other, sizeof(EnvelopeState)) == 0;
+    }
 
     // The level relative to sustain, the output pitch and rate destinations read.
     float relativeLevel() const { return level - sustain; }

@@ -44,7 +44,29 @@ struct LfoState {
     float slope = 0.0f;  // per-sub-block step of "Random"
 
     // [audio thread] One sub-block; answers whether the phase wrapped.
-    bool run(const LfoInputs& in, const LfoWaves& waves);
+    bool run(const LfoInputs& in, const LfoWaves& waves) {
+        increment = in.increment;
+        const std::uint32_t next = (phase + increment) & kPhaseMask;
+        const bool wrapped = next < phase;
+        phase = next;
+        switch (in.wave) {
+            case LfoWave::SampleHold:
+                if (wrapped) value = in.previousValue;
+                break;
+            case LfoWave::Random:
+                // Reaches the noise sample after one cycle of 2^24 / increment sub-blocks.
+                if (wrapped) {
+                    slope = static_cast<float>(increment) * (in.pink - value) * kPhaseScale;
+                }
+                value += slope;
+                break;
+            default:
+                value = waves.read(in.wave, phase);
+                break;
+        }
+        output += (value * in.level - output) * kOutputSmoothing;
+        return wrapped;
+    }
 
     // The phase increment per sub-block for a rate cell: free-running,
     // 128 x 2^(16 rate) (the pitch scale of the spectrum oscillator's table,

@@ -72,6 +72,21 @@ struct VoiceControl {
         // The envelope cells the latest step's modulation read (the levels,
         // the relative levels, EG 2 x velocity).
         std::array<float, kEnvelopeCells> envelopeCells{};
+        // What the LFOs and envelopes read while the voice stays parked,
+        // taken at its first parked step: the part's inputs and the cells of
+        // the modulation hold still until it unparks.
+        struct Plan {
+            std::array<LfoWave, kLfos> lfoWaves{};
+            std::array<bool, kLfos> lfoSynced{};  // to the clock: the rate reads the tempo
+            std::array<float, kLfos> lfoRates{};
+            std::array<float, kLfos> lfoLevels{};
+            std::array<EnvelopeSettings, kEnvelopes> envelopes{};
+            // Envelopes whose latest step changed nothing: with the same
+            // settings every later step changes nothing either.
+            std::array<bool, kEnvelopes> envelopeAtRest{};
+        };
+        bool planned = false;
+        Plan plan;
     };
     Parking parking;
     PitchModulation pitchModulation;

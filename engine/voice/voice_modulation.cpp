@@ -127,9 +127,9 @@ void VoiceModulation::publishPitchModulation(VoiceControl& voice) {
 // ---- LFOs, envelopes, products -------------------------------------------------------
 
 void VoiceModulation::runLfosAndEnvelopes(VoiceControl& voice, const Part& part, float pink,
-                                          double tickIncrement, bool settled) {
+                                          double tickIncrement) {
     bool wrapped[VoiceControl::kLfos] = {};
-    runLfos(voice, part.params, pink, tickIncrement, settled, wrapped);
+    runLfos(voice, part.params, pink, tickIncrement, wrapped);
     runEnvelopes(voice, part.params, wrapped);
     publishSources(voice);
 }
@@ -137,8 +137,7 @@ void VoiceModulation::runLfosAndEnvelopes(VoiceControl& voice, const Part& part,
 // "S&H" reads the previous LFO's current value: LFO 1 reads LFO 4's of the
 // last sub-block, the others the value their predecessor just took.
 void VoiceModulation::runLfos(VoiceControl& voice, const PartParams& params, float pink,
-                              double tickIncrement, bool settled,
-                              bool (&wrapped)[VoiceControl::kLfos]) {
+                              double tickIncrement, bool (&wrapped)[VoiceControl::kLfos]) {
     const LfoWaves& waves = LfoWaves::instance();
     const ModulationCells& m = voice.modulation;
     for (int l = 0; l < VoiceControl::kLfos; ++l) {
@@ -151,7 +150,7 @@ void VoiceModulation::runLfos(VoiceControl& voice, const PartParams& params, flo
         if (synced) {
             in.increment = LfoState::syncedIncrement(rate, tickIncrement);
         } else {
-            in.increment = settled ? voice.lfos[l].increment : LfoState::freeIncrement(rate);
+            in.increment = LfoState::freeIncrement(rate);
         }
         in.previousValue = voice.lfos[(l + VoiceControl::kLfos - 1) % VoiceControl::kLfos].value;
         in.pink = pink;
@@ -177,6 +176,58 @@ void VoiceModulation::runEnvelopes(VoiceControl& voice, const PartParams& params
             env.run(settings, tables);
         }
     }
+}
+
+void VoiceModulation::runParked(VoiceControl& voice, const Part& part, float pink,
+                                double tickIncrement) {
+    VoiceControl::Parking& parking = voice.parking;
+    if (!parking.planned) planParked(voice, part.params);
+    VoiceControl::Parking::Plan& plan = parking.plan;
+    const LfoWaves& waves = LfoWaves::instance();
+    for (int l = 0; l < VoiceControl::kLfos; ++l) {
+        LfoState& lfo = voice.lfos[l];
+        LfoInputs in;
+        in.wave = plan.lfoWaves[l];
+        in.increment = plan.lfoSynced[l]
+                           ? LfoState::syncedIncrement(plan.lfoRates[l], tickIncrement)
+                           : lfo.increment;
+        in.previousValue = voice.lfos[(l + VoiceControl::kLfos - 1) % VoiceControl::kLfos].value;
+        in.pink = pink;
+        in.level = plan.lfoLevels[l];
+        lfo.run(in, waves);
+    }
+    // No envelope follows an LFO's wraps in a part whose voices park.
+    const EnvelopeTables& tables = EnvelopeTables::instance();
+    for (int e = 0; e < VoiceControl::kEnvelopes; ++e) {
+        if (plan.envelopeAtRest[e]) continue;
+        EnvelopeState& env = voice.envelopes[e];
+        const EnvelopeState before = env;
+        env.run(plan.envelopes[e], tables);
+        plan.envelopeAtRest[e] = env.sameAs(before);
+    }
+    publishSources(voice);
+}
+
+// The step of a parked voice reads the same part values and cells as
+// runLfos and runEnvelopes. An envelope in its delay or attack reads all its
+// settings, any other only its sustain level: handing it all of them changes
+// nothing.
+void VoiceModulation::planParked(VoiceControl& voice, const PartParams& params) {
+    VoiceControl::Parking::Plan& plan = voice.parking.plan;
+    const ModulationCells& m = voice.modulation;
+    for (int l = 0; l < VoiceControl::kLfos; ++l) {
+        plan.lfoWaves[l] = static_cast<LfoWave>(
+            std::clamp(params.choice(MP::lfoParam(ParamId::Lfo1Wave, l)), 0, 6));
+        plan.lfoSynced[l] =
+            params.choice(MP::lfoParam(ParamId::Lfo1Sync, l)) == static_cast<int>(LfoSync::Midi);
+        plan.lfoRates[l] = m[M::kLfoRate + l];
+        plan.lfoLevels[l] = m[M::kLfoLevel + l];
+    }
+    for (int e = 0; e < VoiceControl::kEnvelopes; ++e) {
+        plan.envelopes[e] = envelopeSettings(voice, params, e);
+        plan.envelopeAtRest[e] = false;
+    }
+    voice.parking.planned = true;
 }
 
 bool VoiceModulation::parkable(const Part& part) {

@@ -27,10 +27,14 @@ class VoiceModulation {
     // [audio thread] LFOs, envelopes and products. pink: the voice's latest
     // pink-noise sample; tickIncrement: the phase increment per sub-block of
     // one cycle per clock tick.
-    // settled: the voice is parked, so its free-running LFOs' rates are those
-    // of the previous sub-block and keep their increments.
     static void runLfosAndEnvelopes(VoiceControl& voice, const Part& part, float pink,
-                                    double tickIncrement, bool settled = false);
+                                    double tickIncrement);
+
+    // [audio thread] The same for a parked voice (VoiceControl::Parking):
+    // every input but the pink noise and the tempo holds still, so its first
+    // parked step takes them into the parking plan and the later ones read
+    // them from there; an envelope whose step changed nothing is left alone.
+    static void runParked(VoiceControl& voice, const Part& part, float pink, double tickIncrement);
 
     // The modulation cells the LFOs write: their outputs and the products of them.
     static constexpr std::array<int, 7> kLfoCells = {
@@ -69,9 +73,10 @@ class VoiceModulation {
     static void copySources(VoiceControl& voice, const Part& part);
     static void publishPitchModulation(VoiceControl& voice);
     static void runLfos(VoiceControl& voice, const PartParams& params, float pink,
-                        double tickIncrement, bool settled, bool (&wrapped)[VoiceControl::kLfos]);
+                        double tickIncrement, bool (&wrapped)[VoiceControl::kLfos]);
     static void runEnvelopes(VoiceControl& voice, const PartParams& params,
                              const bool (&wrapped)[VoiceControl::kLfos]);
+    static void planParked(VoiceControl& voice, const PartParams& params);
     static void publishSources(VoiceControl& voice);
     static void publishLfoSources(VoiceControl& voice);
 };

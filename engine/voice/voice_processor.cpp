@@ -114,8 +114,7 @@ void VoiceProcessor::controlParked(Voice& voice, const Part& part) {
         c.parking.envelopeCells[i] = c.modulation[VoiceModulation::kEnvelopeCells[i]];
     }
     c.parking.cellsBehind = true;
-    VoiceModulation::runLfosAndEnvelopes(c, part, voice.state.bus[SourceSlot::PinkNoise],
-                                         tickIncrement(), true);
+    VoiceModulation::runParked(c, part, voice.state.bus[SourceSlot::PinkNoise], tickIncrement());
     voice.sources.RepeatControl(part);
 }
 
