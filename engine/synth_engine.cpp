@@ -436,7 +436,11 @@ void SynthEngine::controlBlock() {
         if (!pool_.partActive(p) || held(p)) continue;
         smoothPart(parts_[p], c);
         const bool changed = controlInputs_[p].changed(parts_[p]);
-        if (changed) takeControlInputs(p);
+        if (changed) {
+            takeControlInputs(p);
+        } else {
+            controlInputs_[p].followWheel(parts_[p]);
+        }
         parts_[p].controlSteady = !changed;
     }
     for (int s = 0; s < pool_.voiceCount(); ++s) {

@@ -29,15 +29,48 @@ bool ControlInputs::changed(const Part& part) const {
     }
     const int voices = toIndex(PartSetting::Voices);
     if (!sameBits(part.mixer.values[voices], copy_.mixer.values[voices]) ||
-        !sameBits(part.modulation.sequencerControl, copy_.modulation.sequencerControl) ||
-        std::memcmp(part.params.current.data(), copy_.params.current.data(),
-                    sizeof(part.params.current)) != 0) {
+        !sameBits(part.modulation.sequencerControl, copy_.modulation.sequencerControl)) {
+        return true;
+    }
+    const auto& now = part.params.current;
+    const auto& then = copy_.params.current;
+    if (wheelFree_) {
+        // The cells before the wheel and after it.
+        constexpr int kWheel = toIndex(ParamId::ModWheel);
+        constexpr std::size_t kAfter = PartParams::kCells - kWheel - 1;
+        if (std::memcmp(now.data(), then.data(), kWheel * sizeof(float)) != 0 ||
+            std::memcmp(now.data() + kWheel + 1, then.data() + kWheel + 1,
+                        kAfter * sizeof(float)) != 0) {
+            return true;
+        }
+    } else if (std::memcmp(now.data(), then.data(), sizeof(now)) != 0) {
         return true;
     }
     for (int k = 0; k < ModMatrix::kSlots; ++k) {
         if (!sameSlot(part.modulation.matrix.slot(k), copy_.modulation.matrix.slot(k))) return true;
     }
     return false;
+}
+
+void ControlInputs::followWheel(const Part& part) {
+    constexpr int kWheel = toIndex(ParamId::ModWheel);
+    copy_.params.current[kWheel] = part.params.current[kWheel];
+}
+
+bool ControlInputs::wheelReachesProcessorsOnly(const ModMatrix& matrix) {
+    constexpr int kWheel = ModCell::param(ParamId::ModWheel);
+    for (int k = 0; k < ModMatrix::kSlots; ++k) {
+        const ModSlot& slot = matrix.slot(k);
+        const ModRoute& r = slot.route;
+        if (!r.active) continue;
+        if (r.add == kWheel || r.multiply == kWheel) return false;
+        const bool reads = r.source == kWheel || slot.amount == kWheel;
+        if (reads && !(VoiceModulation::processorCell(r.add) &&
+                       VoiceModulation::processorCell(r.multiply))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void ControlInputs::take(Part& part) {
@@ -49,6 +82,7 @@ void ControlInputs::take(Part& part) {
     copy_.divisionShift = part.divisionShift;
     copy_.moduleMask.store(part.mask(), std::memory_order_relaxed);
     known_ = true;
+    wheelFree_ = wheelReachesProcessorsOnly(copy_.modulation.matrix);
     ++part.controlGeneration;
     part.voicesMayPark = VoiceModulation::parkable(part);
     part.controlInputs = &copy_;

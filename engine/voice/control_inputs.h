@@ -14,15 +14,28 @@ namespace orlo {
 class ControlInputs {
   public:
     // [audio thread] After the part's smoothing: whether the inputs differ
-    // from the copy (always before the first take).
+    // from the copy (always before the first take). While the mod wheel
+    // reaches nothing but cells only the processors read (see
+    // wheelReachesProcessorsOnly), a move of the wheel alone is no change:
+    // parked voices keep parking, follow the wheel in their working copy and
+    // bring their processors' cells up to date from this copy when they
+    // unpark, so it must follow the wheel too (followWheel).
     bool changed(const Part& part) const;
+    // [audio thread] When changed() said no: the copy takes the part's wheel.
+    void followWheel(const Part& part);
     // [audio thread] Takes the part's inputs, moves part.controlGeneration,
     // sets part.voicesMayPark and points part.controlInputs at the copy.
     void take(Part& part);
 
+    // Whether no active slot writes the mod wheel's cell and every active
+    // slot that reads it adds to and multiplies cells only the processors
+    // read (VoiceModulation::processorCell).
+    static bool wheelReachesProcessorsOnly(const ModMatrix& matrix);
+
   private:
     Part copy_;
     bool known_ = false;
+    bool wheelFree_ = false;  // wheelReachesProcessorsOnly of the copy's slots
 };
 
 }  // namespace orlo

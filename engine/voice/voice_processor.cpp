@@ -114,6 +114,10 @@ void VoiceProcessor::controlParked(Voice& voice, const Part& part) {
         c.parking.envelopeCells[i] = c.modulation[VoiceModulation::kEnvelopeCells[i]];
     }
     c.parking.cellsBehind = true;
+    // The mod wheel may move while the voice stays parked
+    // (ControlInputs::changed); the full step's copy of it is the part's.
+    constexpr int kWheel = toIndex(ParamId::ModWheel);
+    c.params[kWheel] = part.params.current[kWheel];
     VoiceModulation::runParked(c, part, voice.state.bus[SourceSlot::PinkNoise], tickIncrement());
     voice.sources.RepeatControl(part);
 }
@@ -153,6 +157,9 @@ void VoiceProcessor::judgeStep(Voice& voice, const Part& part) {
     b.lfos = c.lfos;
     b.envelopes = c.envelopes;
     b.pitchModulation.waveDelay = c.pitchModulation.waveDelay;
+    // The working copy of the mod wheel is the part's (no slot writes it):
+    // the part's inputs stand for it.
+    b.params[toIndex(ParamId::ModWheel)] = c.params[toIndex(ParamId::ModWheel)];
     for (const int cell : kUnjudgedCells) {
         if (cell < ModCell::kParamCells) {
             b.params[cell] = c.params[cell];

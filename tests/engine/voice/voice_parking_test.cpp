@@ -52,6 +52,8 @@ struct ParkingCase {
     std::vector<int> unparkedAfter;
     bool firstChord = true;  // part 0 plays the chord at block 0
     int second = kSecond;    // and the second chord here
+    // Blocks after whose control step all three voices of part 0 are parked.
+    std::vector<int> parkedAfter = {};
 };
 
 std::ostream& operator<<(std::ostream& os, const ParkingCase& c) {
@@ -127,6 +129,7 @@ TEST_P(VoiceParkingTest, ParkingRendersWhatTheFullControlStepDoesBitForBit) {
         EXPECT_EQ(parked.parkedVoiceBlocks, 0);
     }
     for (int b : c.unparkedAfter) EXPECT_EQ(parked.parked[b], 0) << "after block " << b;
+    for (int b : c.parkedAfter) EXPECT_EQ(parked.parked[b], 3) << "after block " << b;
     // Both chords sound: the second one after the voices were parked.
     const auto peak = [&](int first, int last) {
         float p = 0.0f;
@@ -176,6 +179,13 @@ const std::vector<Setting> kEnvelopeToProcessors = {
     {ParamId::WaveDelayInput1, source(SourceSlot::Shaper)},
     {ParamId::Filter2Input, source(SourceSlot::WaveDelay)},
     {ParamId::AmpInputB, source(SourceSlot::Filter2)}};
+
+// The mod wheel on filter 1's cutoff, with LFO 2 a sine.
+const std::vector<Setting> kWheelToCutoff = {{modSourceId(3), 13},
+                                             {modDestId(3), 13},
+                                             {modAmountId(3), 100},
+                                             {ParamId::Lfo2Wave, 0},
+                                             {ParamId::Lfo2Rate, 80}};
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, VoiceParkingTest,
@@ -310,6 +320,41 @@ INSTANTIATE_TEST_SUITE_P(
                     {{kTouch, [](SynthEngine& e) { e.allVoicesOff(0); }}},
                     Parks::Yes,
                     {kTouch}},
+        // The mod wheel on filter 1's cutoff reaches only the processors: the
+        // voices stay parked while it moves, and the second chord finds the
+        // cutoff where the wheel left it.
+        ParkingCase{"mod_wheel_on_a_processor_cell_while_parked",
+                    plus(kEverySource, kWheelToCutoff),
+                    {{kTouch, [](SynthEngine& e) { e.controlChange(0, 1, 100); }},
+                     {kTouch + 40, [](SynthEngine& e) { e.controlChange(0, 1, 30); }}},
+                    Parks::Yes,
+                    {kSecond},
+                    true,
+                    kSecond,
+                    {kTouch + 1, kTouch + 10, kTouch + 41, kTouch + 100}},
+        // The same, then "LFO 2*ModWheel" is routed to the pitch: its first
+        // step reads the product of the wheel the parked voices followed.
+        ParkingCase{"lfo_times_wheel_routed_in_after_the_wheel_moved",
+                    plus(kEverySource, kWheelToCutoff),
+                    {{kTouch, [](SynthEngine& e) { e.controlChange(0, 1, 100); }},
+                     param(kTouch + 60, modSourceId(kSlotLfo), 17),
+                     param(kTouch + 60, modDestId(kSlotLfo), 0),
+                     param(kTouch + 60, modAmountId(kSlotLfo), 90)},
+                    Parks::Yes,
+                    {kTouch + 60},
+                    true,
+                    kSecond,
+                    {kTouch + 1, kTouch + 30}},
+        // The mod wheel on the pitch reaches the oscillators: a move unparks.
+        ParkingCase{
+            "mod_wheel_on_the_pitch_while_parked",
+            plus(kEverySource, {{modSourceId(3), 13}, {modDestId(3), 0}, {modAmountId(3), 100}}),
+            {{kTouch, [](SynthEngine& e) { e.controlChange(0, 1, 100); }}},
+            Parks::Yes,
+            {kTouch},
+            true,
+            kSecond,
+            {kTouch - 1}},
         // The voices sleep from the start: part 0 holds no notes for a long
         // time, then plays.
         ParkingCase{
