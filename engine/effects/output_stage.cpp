@@ -9,19 +9,36 @@ namespace orlo {
 
 OutputStage::OutputStage() : outputClip_(SoftClipTables::instance()[SoftClip::B]) {}
 
+// Part by part, each over the whole sub-block: every frame's pairs and sends
+// still receive the parts in their order, and the master effects then run
+// frame by frame. A pair no active part plays into holds 0 in every frame
+// (pair 0 takes the master effects and volume): its channels get the soft
+// clip of 0 without a lookup per frame.
 void OutputStage::render(Parts& parts, const std::array<bool, kParts>& active, MasterParams& master,
                          float* out) {
     controlEffects(parts, active, master);
-    for (int n = 0; n < kFrames; ++n) {
-        Pairs pairs{};
-        Sends sends;
-        for (int p = 0; p < kParts; ++p) {
-            if (active[p]) mixPart(p, parts[p], n, pairs, sends);
-        }
-        applyMaster(master, sends, pairs);
-        float* frame = out + n * kChannels;
-        for (int c = 0; c < kChannels; ++c) frame[c] = outputClip_(pairs[c]);
+    mix_ = Mix{};
+    std::array<bool, kPairs> played{};
+    played[0] = true;
+    for (int p = 0; p < kParts; ++p) {
+        if (!active[p]) continue;
+        played[pairOf(parts[p])] = true;
+        mixPart(p, parts[p], mix_);
     }
+    const float silence = outputClip_(0.0f);
+    for (int n = 0; n < kFrames; ++n) {
+        Pairs& pairs = mix_.pairs[n];
+        applyMaster(master, mix_.sends[n], pairs);
+        float* frame = out + n * kChannels;
+        for (int k = 0; k < kPairs; ++k) {
+            frame[2 * k] = played[k] ? outputClip_(pairs[2 * k]) : silence;
+            frame[2 * k + 1] = played[k] ? outputClip_(pairs[2 * k + 1]) : silence;
+        }
+    }
+}
+
+int OutputStage::pairOf(const Part& part) {
+    return std::clamp(part.mixer.number(PartSetting::OutputPair), 0, kPairs - 1);
 }
 
 void OutputStage::controlEffects(Parts& parts, const std::array<bool, kParts>& active,
@@ -40,30 +57,35 @@ void OutputStage::controlEffects(Parts& parts, const std::array<bool, kParts>& a
     if (chorusOn_) chorus_.Control(master);
 }
 
-void OutputStage::mixPart(int p, Part& part, int frame, Pairs& pairs, Sends& sends) {
-    float left = part.buffer[frame].left;
-    float right = part.buffer[frame].right;
+void OutputStage::mixPart(int p, Part& part, Mix& mix) {
     const ModuleMask mask = effectMasks_[p];
-    if (!(mask & VoiceModule::Distortion)) runDistortion(p, left, right);
-    if (!(mask & VoiceModule::DelayEffect)) runDelayEffect(p, left, right);
-    if (!(mask & VoiceModule::ChorusEffect)) runChorusEffect(p, left, right);
-
     const PartMixer& m = part.mixer;
     const float level = m.value(PartSetting::Level);
     const float pan = m.value(PartSetting::Pan);
-    left *= level * pan;
-    right *= level * (1.0f - pan);
-    const int pair = std::clamp(m.number(PartSetting::OutputPair), 0, kPairs - 1);
-    pairs[2 * pair] += left;
-    pairs[2 * pair + 1] += right;
-
+    const float gainLeft = level * pan;
+    const float gainRight = level * (1.0f - pan);
+    const int pair = pairOf(part);
     const float reverb = m.value(PartSetting::ReverbSend);
     const float chorus = m.value(PartSetting::ChorusSend);
-    sends.reverbLeft += left * reverb;
-    sends.reverbRight += right * reverb;
-    sends.chorusLeft += left * chorus;
-    sends.chorusRight += right * chorus;
-    part.meter(PartMeter::PartOutput).feed(std::max(left * left, right * right));
+    PeakMeter& meter = part.meter(PartMeter::PartOutput);
+    for (int n = 0; n < kFrames; ++n) {
+        float left = part.buffer[n].left;
+        float right = part.buffer[n].right;
+        if (!(mask & VoiceModule::Distortion)) runDistortion(p, left, right);
+        if (!(mask & VoiceModule::DelayEffect)) runDelayEffect(p, left, right);
+        if (!(mask & VoiceModule::ChorusEffect)) runChorusEffect(p, left, right);
+        left *= gainLeft;
+        right *= gainRight;
+        Pairs& pairs = mix.pairs[n];
+        pairs[2 * pair] += left;
+        pairs[2 * pair + 1] += right;
+        Sends& sends = mix.sends[n];
+        sends.reverbLeft += left * reverb;
+        sends.reverbRight += right * reverb;
+        sends.chorusLeft += left * chorus;
+        sends.chorusRight += right * chorus;
+        meter.feed(std::max(left * left, right * right));
+    }
 }
 
 void OutputStage::applyMaster(const MasterParams& master, const Sends& sends, Pairs& pairs) {

@@ -69,12 +69,20 @@ class OutputStage {
         float chorusRight = 0.0f;
     };
     using Pairs = std::array<float, kChannels>;
+    // What the parts leave in the pairs and sends, frame by frame.
+    struct Mix {
+        std::array<Pairs, kFrames> pairs{};
+        std::array<Sends, kFrames> sends{};
+    };
 
     // Once per sub-block: the effects' ramps and on/off states, and the
     // reverb's lengths and gains when a setting or the rate changed.
     void controlEffects(Parts& parts, const std::array<bool, kParts>& active,
                         const MasterParams& master);
-    void mixPart(int p, Part& part, int frame, Pairs& pairs, Sends& sends);
+    // One part over the sub-block: its effects, level and pan, sends and meter.
+    void mixPart(int p, Part& part, Mix& mix);
+    // The output pair a part plays into.
+    static int pairOf(const Part& part);
     void applyMaster(const MasterParams& master, const Sends& sends, Pairs& pairs);
 
     // ---- Insert effects of one part, in their order (left, right in place) ----
@@ -95,6 +103,7 @@ class OutputStage {
     // Part insert effects and the master effects.
     std::array<PartEffects, kParts> effects_;
     std::array<ModuleMask, kParts> effectMasks_{};  // the parts' masks of this sub-block
+    Mix mix_;
     MasterReverb reverb_;
     MasterChorus chorus_;
     bool reverbOn_ = false;

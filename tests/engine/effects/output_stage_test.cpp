@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/tables/soft_clip_tables.h"
@@ -158,6 +160,66 @@ TEST(OutputStageTest, PartsMeterTheirOutputAndTheMasterItsPair) {
     f.stage.masterMeter(0).publish(2.0f);
     EXPECT_FLOAT_EQ(f.stage.masterMeter(0).reading(), 1.0f);
 }
+
+// Parts on their pairs, each frame a different sample, the master effects
+// off: every output sample is the clip of the sum of the parts' scaled
+// samples, added in part order (float sums depend on it), and a pair no part
+// plays into holds the clip of 0.
+struct PairCase {
+    const char* name;
+    std::vector<int> pairs;  // parts 0, 1, ... play into these pairs
+};
+
+class OutputPairTest : public testing::TestWithParam<PairCase> {};
+
+TEST_P(OutputPairTest, EachFrameSumsThePartsInTheirOrderOnTheirPairs) {
+    const PairCase& c = GetParam();
+    OutputFixture f;
+    f.master.current[toIndex(MasterSetting::Volume)] = 0.8f;
+    f.master.current[toIndex(MasterSetting::Pan)] = 0.6f;
+    const int parts = static_cast<int>(c.pairs.size());
+    // Magnitudes far apart, so that another order of the sums rounds differently.
+    const auto sampleOf = [](int part, int frame, int side) {
+        const float scale[] = {0.3f, 3e-8f, -0.29f, 7e-9f};
+        return scale[part % 4] * (1.0f + 0.01f * static_cast<float>(frame + 7 * side));
+    };
+    for (int p = 0; p < parts; ++p) {
+        Part& part = (*f.parts)[p];
+        part.mixer.values[toIndex(PartSetting::OutputPair)] = static_cast<float>(c.pairs[p]);
+        part.mixer.values[toIndex(PartSetting::Level)] = 0.9f - 0.1f * static_cast<float>(p);
+        part.mixer.values[toIndex(PartSetting::Pan)] = 0.3f + 0.1f * static_cast<float>(p);
+        f.active[p] = true;
+        for (int n = 0; n < OutputStage::kFrames; ++n) {
+            part.buffer[n] = {sampleOf(p, n, 0), sampleOf(p, n, 1)};
+        }
+    }
+    f.render();
+    const SoftClipTables::Table& clip = SoftClipTables::instance()[SoftClip::B];
+    for (int n = 0; n < OutputStage::kFrames; ++n) {
+        std::array<float, OutputStage::kChannels> sums{};
+        for (int p = 0; p < parts; ++p) {
+            const PartMixer& m = (*f.parts)[p].mixer;
+            const float level = m.value(PartSetting::Level);
+            const float pan = m.value(PartSetting::Pan);
+            sums[2 * c.pairs[p]] += sampleOf(p, n, 0) * (level * pan);
+            sums[2 * c.pairs[p] + 1] += sampleOf(p, n, 1) * (level * (1.0f - pan));
+        }
+        sums[0] *= 0.8f * 0.6f;
+        sums[1] *= 0.8f * (1.0f - 0.6f);
+        for (int ch = 0; ch < OutputStage::kChannels; ++ch) {
+            ASSERT_EQ(f.sample(n, ch), clip(sums[ch])) << "frame " << n << " channel " << ch;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, OutputPairTest,
+                         testing::Values(PairCase{"all_on_the_master_pair", {0, 0, 0, 0}},
+                                         PairCase{"two_pairs_shared", {2, 7, 2, 7}},
+                                         PairCase{"one_part_away_from_the_master", {5}},
+                                         PairCase{"every_pair", {1, 2, 3, 4, 5, 6, 7, 0}}),
+                         [](const testing::TestParamInfo<PairCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- Meters ------------------------------------------------------------------------
 
