@@ -9,7 +9,8 @@ namespace orlo {
 PartWaveSets::PartWaveSets() {
     for (auto& sets : tables_) {
         for (auto& table : sets) {
-            table = std::make_unique_for_overwrite<SpectrumTable>();  // Init writes every level
+            // Init publishes the shared plain sines: the buffers stay untouched.
+            table = std::make_unique_for_overwrite<SpectrumTable>();
             table->Init();
         }
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/tables/wave_recipe_data.h"
 
@@ -39,36 +40,45 @@ void addPartial(SpectrumTable::Samples& samples, int k, double amp, int phase) {
 
 }  // namespace
 
-// Every level of the published buffer holds the same sine: made once, then
-// copied. The other buffer is only ever read after a Build has written all
-// its levels, so it is left as allocated (its pages are not touched until
-// the set's first build).
+// Every level holds the same sine: made once, at the first Init, then shared
+// by every table until its first build.
+const SpectrumTable::LevelSet& SpectrumTable::plainSines() {
+    static const auto sines = [] {
+        auto set = std::make_unique_for_overwrite<LevelSet>();
+        Samples sine;
+        plainSine(sine);
+        store((*set)[0], sine);
+        std::fill(set->begin() + 1, set->end(), (*set)[0]);
+        return set;
+    }();
+    return *sines;
+}
+
 void SpectrumTable::Init() {
-    Samples sine;
-    plainSine(sine);
-    Level first;
-    store(first, sine);
-    buffers_[0].fill(first);
-    published_.store(0, std::memory_order_release);
+    published_.store(&plainSines(), std::memory_order_release);
+}
+
+SpectrumTable::LevelSet& SpectrumTable::back() {
+    return published_.load(std::memory_order_relaxed) == &buffers_[0] ? buffers_[1] : buffers_[0];
 }
 
 bool SpectrumTable::Build(std::span<const std::uint8_t, kBands> bands,
                           const SpectrumBuildSettings& settings, double sampleRate) {
     if (!(sampleRate > 0.0) || !std::isfinite(sampleRate)) return false;
-    const int back = 1 - published_.load(std::memory_order_relaxed);
+    LevelSet& levels = back();
     Samples samples;
     for (int level = 0; level < kLevels; ++level) {
         if (!sumPartials(bands, settings, sampleRate, level, samples)) plainSine(samples);
-        store(buffers_[back][level], samples);
+        store(levels[level], samples);
     }
-    published_.store(back, std::memory_order_release);
+    published_.store(&levels, std::memory_order_release);
     return true;
 }
 
 void SpectrumTable::CopyFrom(const SpectrumTable& other) {
-    const int back = 1 - published_.load(std::memory_order_relaxed);
-    buffers_[back] = other.buffers_[other.published_.load(std::memory_order_acquire)];
-    published_.store(back, std::memory_order_release);
+    LevelSet& levels = back();
+    levels = *other.published_.load(std::memory_order_acquire);
+    published_.store(&levels, std::memory_order_release);
 }
 
 double SpectrumTable::bandAmplitude(int byte) {

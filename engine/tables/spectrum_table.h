@@ -36,7 +36,9 @@ class SpectrumTable {
     using Level = std::array<WaveSegment, kSegments>;
     using Samples = std::array<double, kSegments>;
 
-    // Every level a plain sine. About 256 KB: allocate with the engine.
+    // Every level a plain sine: the table publishes a set of plain sines that
+    // every table shares (made once, 128 kB), so its own two buffers (about
+    // 256 kB: allocate with the engine) stay untouched until its first build.
     void Init();
 
     // [any thread but the audio thread; one builder at a time] Rebuilds every
@@ -53,7 +55,7 @@ class SpectrumTable {
 
     // [audio thread] The published level 0..63.
     const Level& level(int index) const {
-        return buffers_[published_.load(std::memory_order_acquire)][index];
+        return (*published_.load(std::memory_order_acquire))[index];
     }
 
     // Value of a level at a 24-bit phase.
@@ -78,9 +80,13 @@ class SpectrumTable {
 
     static void store(Level& level, const Samples& samples);
     static void plainSine(Samples& samples);
+    // The shared levels of a table that was never built.
+    static const LevelSet& plainSines();
+    // The buffer a build or copy fills: the one the audio thread is not reading.
+    LevelSet& back();
 
     std::array<LevelSet, 2> buffers_;
-    std::atomic<int> published_{0};
+    std::atomic<const LevelSet*> published_{nullptr};
 };
 
 }  // namespace orlo

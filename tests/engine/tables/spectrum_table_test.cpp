@@ -33,8 +33,9 @@ class SpectrumTableTest : public ::testing::Test {
   protected:
     SpectrumTableTest() : table_(std::make_unique<SpectrumTable>()) { table_->Init(); }
 
-    std::vector<double> amplitudes(int level) const {
-        const auto h = test::harmonics(breakpoints(table_->level(level)));
+    std::vector<double> amplitudes(int level) const { return amplitudes(*table_, level); }
+    static std::vector<double> amplitudes(const SpectrumTable& table, int level) {
+        const auto h = test::harmonics(breakpoints(table.level(level)));
         std::vector<double> out(h.size());
         for (std::size_t k = 0; k < h.size(); ++k) out[k] = std::abs(h[k]);
         return out;
@@ -43,10 +44,24 @@ class SpectrumTableTest : public ::testing::Test {
     void build(const Bands& bands, const SpectrumBuildSettings& settings, double rate = 44100.0) {
         ASSERT_TRUE(table_->Build(bands, settings, rate));
     }
+    // Builds the table with "Fix" on and one full band: partial k alone.
+    void buildPartial(int partial) {
+        SpectrumBuildSettings settings;
+        settings.fixedBands = true;
+        Bands bands = filledBands(0);
+        bands[partial] = 127;
+        build(bands, settings);
+    }
+    static void expectPartialAlone(const SpectrumTable& table, int partial) {
+        const auto a = amplitudes(table, 0);
+        EXPECT_NEAR(a[partial], 1.0, 1e-5) << partial;
+        EXPECT_NEAR(a[1], 0.0, 1e-5) << partial;
+    }
 
-    void expectPlainSines() const {
+    void expectPlainSines() const { expectPlainSines(*table_); }
+    static void expectPlainSines(const SpectrumTable& table) {
         for (int level = 0; level < SpectrumTable::kLevels; ++level) {
-            const auto points = breakpoints(table_->level(level));
+            const auto points = breakpoints(table.level(level));
             for (int n = 0; n < SpectrumTable::kSegments; ++n) {
                 ASSERT_NEAR(points[n], std::sin(2.0 * std::numbers::pi * n / 256.0), 1e-6) << level;
             }
@@ -225,16 +240,28 @@ TEST_F(SpectrumTableTest, BadSampleRateIsRefusedAndKeepsTheTable) {
 }
 
 TEST_F(SpectrumTableTest, EachBuildReplacesThePublishedLevels) {
-    SpectrumBuildSettings settings;
-    settings.fixedBands = true;
     for (int partial : {2, 5, 9}) {
-        Bands bands = filledBands(0);
-        bands[partial] = 127;
-        build(bands, settings);
-        const auto a = amplitudes(0);
-        EXPECT_NEAR(a[partial], 1.0, 1e-5) << partial;
-        EXPECT_NEAR(a[1], 0.0, 1e-5) << partial;
+        buildPartial(partial);
+        expectPartialAlone(*table_, partial);
     }
+}
+
+// Tables that were never built share one set of plain sines: builds and
+// copies of other tables, however many, never write into it.
+TEST_F(SpectrumTableTest, BuildsAndCopiesLeaveTheSinesOfUnbuiltTablesAlone) {
+    auto unbuilt = std::make_unique<SpectrumTable>();
+    unbuilt->Init();
+    auto copy = std::make_unique<SpectrumTable>();
+    copy->Init();
+    for (int partial : {2, 5, 9}) {
+        buildPartial(partial);
+        copy->CopyFrom(*table_);
+        expectPlainSines(*unbuilt);
+        expectPartialAlone(*copy, partial);
+    }
+    auto later = std::make_unique<SpectrumTable>();
+    later->Init();
+    expectPlainSines(*later);
 }
 
 }  // namespace
