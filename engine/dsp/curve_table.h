@@ -46,16 +46,23 @@ class CurveTable {
         return x * s.slope + s.offset;
     }
 
-    // Four lookups side by side, each lane exactly as operator() reads it.
-    LaneFloat operator()(LaneFloat u) const {
-        const LaneFloat x = u * scale_;
-        LaneFloat r = x - x0_ + 0.5f;
-        r = r >= 1.0f ? r : laneFloat(0.0f);  // also catches NaN
-        r = r >= static_cast<float>(N - 1) ? laneFloat(static_cast<float>(N - 1)) : r;
-        const LaneInt i = truncate(r);
-        LaneFloat slope;
-        LaneFloat offset;
-        for (int k = 0; k < kLaneCount; ++k) {
+    // The eight-wide form runs only inlined into functions compiled for AVX2
+    // (see lane_vector.h).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+    // Lookups side by side (four or eight lanes), each lane exactly as
+    // operator() reads it.
+    template <class F>
+    F operator()(F u) const {
+        using I = typename LaneTypes<F>::Int;
+        const F x = u * scale_;
+        F r = x - x0_ + 0.5f;
+        r = r >= 1.0f ? r : splat<F>(0.0f);  // also catches NaN
+        r = r >= static_cast<float>(N - 1) ? splat<F>(static_cast<float>(N - 1)) : r;
+        const I i = truncate(r);
+        F slope;
+        F offset;
+        for (int k = 0; k < kWidthOf<F>; ++k) {
             const Segment& s = segments_[static_cast<std::size_t>(i[k])];
             slope[k] = s.slope;
             offset[k] = s.offset;
@@ -63,11 +70,21 @@ class CurveTable {
         return x * slope + offset;
     }
 
+#pragma GCC diagnostic pop
+
     // Index of the segment that a value u reads (for callers that need it).
-    std::size_t indexOf(float u) const { return index(u * scale_); }
-    const Segment& segment(std::size_t i) const { return segments_[i]; }
-    static constexpr std::size_t size() { return N; }
-    float scale() const { return scale_; }
+    std::size_t indexOf(float u) const {
+        return index(u * scale_);
+    }
+    const Segment& segment(std::size_t i) const {
+        return segments_[i];
+    }
+    static constexpr std::size_t size() {
+        return N;
+    }
+    float scale() const {
+        return scale_;
+    }
 
   private:
     // Nearest segment (halves round up); a plain conversion instead of a

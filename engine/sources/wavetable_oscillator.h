@@ -112,16 +112,23 @@ class WavetableOscillator {
         return static_cast<std::uint32_t>(
             static_cast<std::int32_t>(steps + std::copysign(0.5f, steps)));
     }
-    // The same for four offsets side by side.
-    static LaneUint roundPhaseOffset(LaneFloat steps) {
-        const LaneFloat limit = laneFloat(1073741824.0f);
+    // The eight-wide form runs only inlined into functions compiled for AVX2
+    // (see lane_vector.h).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+    // The same for offsets side by side (four or eight lanes).
+    template <class F>
+    static typename LaneTypes<F>::Uint roundPhaseOffset(F steps) {
+        using U = typename LaneTypes<F>::Uint;
+        const F limit = splat<F>(1073741824.0f);
         steps = steps > -limit ? steps : -limit;
         steps = steps < limit ? steps : limit;
-        const LaneUint sign = std::bit_cast<LaneUint>(steps) & laneUint(0x80000000u);
-        const LaneFloat half =
-            std::bit_cast<LaneFloat>(sign | std::bit_cast<LaneUint>(laneFloat(0.5f)));
-        return std::bit_cast<LaneUint>(truncate(steps + half));
+        const U sign = std::bit_cast<U>(steps) & splat<U>(0x80000000u);
+        const F half = std::bit_cast<F>(sign | std::bit_cast<U>(splat<F>(0.5f)));
+        return std::bit_cast<U>(truncate(steps + half));
     }
+
+#pragma GCC diagnostic pop
 
     // The lane kernels load this state for several voices and store it back.
     friend class VoiceLanes;

@@ -1,19 +1,25 @@
 #include "engine/voice/voice_lanes.h"
 
+#include <atomic>
 #include <bit>
 #include <cstdint>
 
 #include "engine/voice/voice_processor.h"
 
+// The kernels' eight-wide forms run inlined into functions compiled for AVX2
+// (see lane_vector.h); their values never pass between functions compiled
+// with and without AVX.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace orlo {
 
 namespace {
 
-// A ValueRamp per lane, from each lane's ramp.
-template <class Get>
-RampLanes loadRamp(Get&& ramp) {
-    RampLanes r;
-    for (int k = 0; k < kLaneCount; ++k) {
+// A ValueRamp per lane, from each lane's ramp (four or eight lanes).
+template <class F = LaneFloat, class Get>
+RampOf<F> loadRamp(Get&& ramp) {
+    RampOf<F> r;
+    for (int k = 0; k < kWidthOf<F>; ++k) {
         r.value[k] = ramp(k).value();
         r.step[k] = ramp(k).step();
     }
@@ -25,12 +31,90 @@ void storeRamp(const RampLanes& r, int count, Get&& ramp) {
     for (int k = 0; k < count; ++k) ramp(k).setValue(r.value[k]);
 }
 
-template <class Get>
-LaneFloat loadFloat(Get&& value) {
-    LaneFloat v;
-    for (int k = 0; k < kLaneCount; ++k) v[k] = value(k);
+template <class F = LaneFloat, class Get>
+F loadFloat(Get&& value) {
+    F v;
+    for (int k = 0; k < kWidthOf<F>; ++k) v[k] = value(k);
     return v;
 }
+
+// Whether the processor runs AVX2 code (the run-time check of the eight-wide
+// kernels), settled at load time.
+bool processorHasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+const bool kHasAvx2 = processorHasAvx2();
+std::atomic<bool> wideAllowed{true};
+
+}  // namespace
+
+// The lanes of one kernel call. Eight lanes are two groups side by side; a
+// group left alone stands in both halves, and only its first half counts.
+template <class F>
+struct VoiceLanes::Lanes {
+    static constexpr int kGroups = kWidthOf<F> / kLaneCount;
+    std::array<VoiceLanes*, kGroups> groups;
+
+    VoiceLanes& first() const { return *groups[0]; }
+    Voice& voice(int k) const { return *groups[k / kLaneCount]->voices_[k % kLaneCount]; }
+    // Whether lane k holds a voice of its own, whose state the kernel stores.
+    bool owns(int k) const {
+        const int g = k / kLaneCount;
+        return k % kLaneCount < groups[g]->count_ && (g == 0 || groups[g] != groups[0]);
+    }
+    CellLanes<F> cell(SourceSlot c) const;
+};
+
+template <class F>
+struct VoiceLanes::CellLanes {
+    static constexpr int kGroups = kWidthOf<F> / kLaneCount;
+    std::array<Block*, kGroups> blocks;
+
+    F operator[](int i) const {
+        if constexpr (kGroups == 1) {
+            return (*blocks[0])[i];
+        } else {
+            return joinLanes((*blocks[0])[i], (*blocks[1])[i]);
+        }
+    }
+    // A lone group's second half holds the same values as its first.
+    void set(int i, F v) const {
+        if constexpr (kGroups == 1) {
+            (*blocks[0])[i] = v;
+        } else {
+            (*blocks[1])[i] = highLanes(v);
+            (*blocks[0])[i] = lowLanes(v);
+        }
+    }
+};
+
+template <class F>
+VoiceLanes::CellLanes<F> VoiceLanes::Lanes<F>::cell(SourceSlot c) const {
+    CellLanes<F> r;
+    for (int g = 0; g < kGroups; ++g) r.blocks[g] = &groups[g]->cell(c);
+    return r;
+}
+
+void VoiceLanes::setWideLanes(bool on) {
+    wideAllowed.store(on, std::memory_order_relaxed);
+}
+
+bool VoiceLanes::wideLanes() {
+    return kHasAvx2 && wideAllowed.load(std::memory_order_relaxed);
+}
+
+template <class Narrow, class Wide>
+void VoiceLanes::eachSet(std::span<VoiceLanes> groups, Narrow&& narrow, Wide&& wide) {
+    const std::size_t n = groups.size();
+    if (wideLanes()) {
+        for (std::size_t g = 0; g < n; g += 2) wide(&groups[g], &groups[g + 1 < n ? g + 1 : g]);
+    } else {
+        for (VoiceLanes& l : groups) narrow(Lanes<LaneFloat>{{&l}});
+    }
+}
+
+namespace {
 
 // A level of (slope, offset) segments read at each lane's phase, as
 // SpectrumTable::read reads one.
@@ -102,62 +186,97 @@ void VoiceLanes::padLanes(Block& block) const {
 // ---- Sources ----------------------------------------------------------------------
 
 // Oscillator 1 runs in turn only when it restarts no other oscillator.
-void VoiceLanes::runOscillator1() {
-    if (voices_[0]->sources.osc_[0].wmOn_) {
-        oscillatorFrames<false, true>(0, SourceSlot::Osc1, SourceSlot::Open);
+void VoiceLanes::runOscillator1(std::span<VoiceLanes> groups) {
+    const auto run = [&]<bool kWm>() {
+        eachSet(
+            groups,
+            [](const Lanes<LaneFloat>& l) {
+                oscillatorFrames<LaneFloat, false, kWm>(l, 0, SourceSlot::Osc1, SourceSlot::Open);
+            },
+            [](VoiceLanes* a, VoiceLanes* b) {
+                oscillatorWide<false, kWm>(a, b, 0, SourceSlot::Osc1, SourceSlot::Open);
+            });
+    };
+    if (groups[0].voices_[0]->sources.osc_[0].wmOn_) {
+        run.template operator()<true>();
     } else {
-        oscillatorFrames<false, false>(0, SourceSlot::Osc1, SourceSlot::Open);
+        run.template operator()<false>();
     }
 }
 
-void VoiceLanes::runFmOscillator(int index, SourceSlot out) {
-    const VoiceSources& src = voices_[0]->sources;
+void VoiceLanes::runFmOscillator(std::span<VoiceLanes> groups, int index, SourceSlot out) {
+    const VoiceSources& src = groups[0].voices_[0]->sources;
     const SourceSlot fm = index == 1 ? src.fm2_ : src.fm3_;
+    const auto run = [&]<bool kWm>() {
+        eachSet(
+            groups,
+            [&](const Lanes<LaneFloat>& l) {
+                oscillatorFrames<LaneFloat, true, kWm>(l, index, out, fm);
+            },
+            [&](VoiceLanes* a, VoiceLanes* b) { oscillatorWide<true, kWm>(a, b, index, out, fm); });
+    };
     if (src.osc_[index].wmOn_) {
-        oscillatorFrames<true, true>(index, out, fm);
+        run.template operator()<true>();
     } else {
-        oscillatorFrames<true, false>(index, out, fm);
+        run.template operator()<false>();
     }
+}
+
+template <bool kFm, bool kWm>
+void VoiceLanes::oscillatorWide(VoiceLanes* a, VoiceLanes* b, int index, SourceSlot out,
+                                SourceSlot fmInput) {
+    oscillatorFrames<WideFloat, kFm, kWm>(Lanes<WideFloat>{{a, b}}, index, out, fmInput);
 }
 
 // NextSyncSource (without sync cells) and NextFm, lane by lane.
-template <bool kFm, bool kWm>
-void VoiceLanes::oscillatorFrames(int index, SourceSlot out, SourceSlot fmInput) {
-    const auto osc = [&](int k) -> WavetableOscillator& { return voices_[k]->sources.osc_[index]; };
-    std::array<const Wavetables::Level*, kLaneCount> levels;
-    LaneUint phase;
-    PhaseRampLanes increment;
-    PhaseRampLanes wm;
-    for (int k = 0; k < kLaneCount; ++k) {
+template <class F, bool kFm, bool kWm>
+void VoiceLanes::oscillatorFrames(const Lanes<F>& lanes, int index, SourceSlot out,
+                                  SourceSlot fmInput) {
+    using U = typename LaneTypes<F>::Uint;
+    constexpr int kWidth = kWidthOf<F>;
+    const auto osc = [&](int k) -> WavetableOscillator& {
+        return lanes.voice(k).sources.osc_[index];
+    };
+    std::array<const Wavetables::Level*, kWidth> levels;
+    U phase;
+    U incrementValue;
+    U incrementStep;
+    U wmValue;
+    U wmStep;
+    for (int k = 0; k < kWidth; ++k) {
         const WavetableOscillator& o = osc(k);
         levels[k] = o.level_;
         phase[k] = o.phase_;
-        increment.value[k] = o.increment_.value();
-        increment.step[k] = o.increment_.step();
-        wm.value[k] = o.wm_.value();
-        wm.step[k] = o.wm_.step();
+        incrementValue[k] = o.increment_.value();
+        incrementStep[k] = o.increment_.step();
+        wmValue[k] = o.wm_.value();
+        wmStep[k] = o.wm_.step();
     }
-    RampLanes depth = loadRamp([&](int k) -> ValueRamp& { return osc(k).depth_; });
-    const LaneUint mask = laneUint(WavetableOscillator::kPhaseMask);
-    const Block& fm = cell(fmInput);
-    Block& output = cell(out);
-    for (int i = 0; i < frames_; ++i) {
+    PhaseRampOf<U> increment{incrementValue, incrementStep};
+    PhaseRampOf<U> wm{wmValue, wmStep};
+    RampOf<F> depth = loadRamp<F>([&](int k) -> ValueRamp& { return osc(k).depth_; });
+    const U mask = splat<U>(WavetableOscillator::kPhaseMask);
+    const CellLanes<F> fm = lanes.cell(fmInput);
+    const CellLanes<F> output = lanes.cell(out);
+    const int frames = lanes.first().frames_;
+    for (int i = 0; i < frames; ++i) {
         phase = (phase + increment.Next()) & mask;
-        LaneUint at = phase;
+        U at = phase;
         if constexpr (kFm) {
             at = (phase + WavetableOscillator::roundPhaseOffset(fm[i] * depth.Next())) & mask;
         }
-        LaneFloat y = Wavetables::read(levels.data(), at);
-        if constexpr (kWm) y = Wavetables::read(levels.data(), (phase + wm.Next()) & mask) - y;
-        output[i] = y;
+        F y = Wavetables::read<F>(levels.data(), at);
+        if constexpr (kWm) y = Wavetables::read<F>(levels.data(), (phase + wm.Next()) & mask) - y;
+        output.set(i, y);
     }
-    for (int k = 0; k < count_; ++k) {
+    for (int k = 0; k < kWidth; ++k) {
+        if (!lanes.owns(k)) continue;
         WavetableOscillator& o = osc(k);
         o.phase_ = phase[k];
         o.increment_.setValue(increment.value[k]);
         if constexpr (kWm) o.wm_.setValue(wm.value[k]);
+        if constexpr (kFm) o.depth_.setValue(depth.value[k]);
     }
-    if constexpr (kFm) storeRamp(depth, count_, [&](int k) -> ValueRamp& { return osc(k).depth_; });
 }
 
 // SubOscillator::Next, lane by lane.
@@ -353,54 +472,74 @@ void VoiceLanes::runMixer(bool submix45) {
     }
 }
 
+void VoiceLanes::runWaveDelay(std::span<VoiceLanes> groups, const SoftClipTables::Table& limiter) {
+    eachSet(
+        groups, [&](const Lanes<LaneFloat>& l) { waveDelayFrames<LaneFloat>(l, limiter); },
+        [&](VoiceLanes* a, VoiceLanes* b) { waveDelayWide(a, b, limiter); });
+}
+
+void VoiceLanes::waveDelayWide(VoiceLanes* a, VoiceLanes* b, const SoftClipTables::Table& limiter) {
+    waveDelayFrames<WideFloat>(Lanes<WideFloat>{{a, b}}, limiter);
+}
+
 // WaveDelay::Process, lane by lane: the line is read, the output cell
 // written, then the inputs (which may name that cell) are written into the
-// line. Lanes beyond the group read the first voice's line and write nothing.
-void VoiceLanes::runWaveDelay(const SoftClipTables::Table& limiter) {
+// line. Lanes without a voice of their own read their stand-in's line and
+// write nothing.
+template <class F>
+void VoiceLanes::waveDelayFrames(const Lanes<F>& lanes, const SoftClipTables::Table& limiter) {
+    using I = typename LaneTypes<F>::Int;
     using W = WaveDelay;
-    const auto delay = [&](int k) -> W& { return voices_[k]->state.waveDelay; };
-    std::array<float*, kLaneCount> line;
-    LaneInt write;
-    for (int k = 0; k < kLaneCount; ++k) {
-        line[k] = voices_[k]->waveDelayLine.data();
+    constexpr int kWidth = kWidthOf<F>;
+    const auto delay = [&](int k) -> W& { return lanes.voice(k).state.waveDelay; };
+    std::array<float*, kWidth> line;
+    std::array<bool, kWidth> owns;
+    I write;
+    for (int k = 0; k < kWidth; ++k) {
+        line[k] = lanes.voice(k).waveDelayLine.data();
+        owns[k] = lanes.owns(k);
         write[k] = delay(k).write_;
     }
-    RampLanes length = loadRamp([&](int k) -> ValueRamp& { return delay(k).length_; });
-    RampLanes damping = loadRamp([&](int k) -> ValueRamp& { return delay(k).damping_; });
-    RampLanes levelA = loadRamp([&](int k) -> ValueRamp& { return delay(k).levelA_; });
-    RampLanes levelB = loadRamp([&](int k) -> ValueRamp& { return delay(k).levelB_; });
-    LaneFloat previous = loadFloat([&](int k) { return delay(k).previous_; });
+    RampOf<F> length = loadRamp<F>([&](int k) -> ValueRamp& { return delay(k).length_; });
+    RampOf<F> damping = loadRamp<F>([&](int k) -> ValueRamp& { return delay(k).damping_; });
+    RampOf<F> levelA = loadRamp<F>([&](int k) -> ValueRamp& { return delay(k).levelA_; });
+    RampOf<F> levelB = loadRamp<F>([&](int k) -> ValueRamp& { return delay(k).levelB_; });
+    F previous = loadFloat<F>([&](int k) { return delay(k).previous_; });
     const W& first = delay(0);
     const bool limit = first.limit_;
-    const Block& a = cell(first.inputA);
-    const Block& b = cell(first.inputB);
-    Block& out = cell(SourceSlot::WaveDelay);
-    const LaneFloat lineLength = laneFloat(static_cast<float>(W::kLineLength));
-    const LaneInt lineMask = LaneInt{} + W::kLineMask;
-    for (int i = 0; i < frames_; ++i) {
-        LaneFloat read = toFloat(write) - length.Next();
+    const CellLanes<F> a = lanes.cell(first.inputA);
+    const CellLanes<F> b = lanes.cell(first.inputB);
+    const CellLanes<F> out = lanes.cell(SourceSlot::WaveDelay);
+    const F lineLength = splat<F>(static_cast<float>(W::kLineLength));
+    const I lineMask = splat<I>(W::kLineMask);
+    const int frames = lanes.first().frames_;
+    for (int i = 0; i < frames; ++i) {
+        F read = toFloat(write) - length.Next();
         read = read < 0.0f ? read + lineLength : read;
-        const LaneInt index = truncate(read);
-        const LaneFloat frac = read - toFloat(index);
-        const LaneInt at = index & lineMask;
-        const LaneInt next = (index + 1) & lineMask;
-        LaneFloat here;
-        LaneFloat there;
-        for (int k = 0; k < kLaneCount; ++k) {
+        const I index = truncate(read);
+        const F frac = read - toFloat(index);
+        const I at = index & lineMask;
+        const I next = (index + 1) & lineMask;
+        F here;
+        F there;
+        for (int k = 0; k < kWidth; ++k) {
             here[k] = line[k][at[k]];
             there[k] = line[k][next[k]];
         }
-        LaneFloat y = here + frac * (there - here);
+        F y = here + frac * (there - here);
         if (limit) y = limiter(y);
-        out[i] = y;
-        const LaneFloat x = a[i] * levelA.Next() + b[i] * levelB.Next();
-        const LaneFloat d = damping.Next();
-        const LaneFloat written = (1.0f - d) * x + d * previous;
-        for (int k = 0; k < count_; ++k) line[k][write[k]] = written[k];
+        out.set(i, y);
+        const F x = a[i] * levelA.Next() + b[i] * levelB.Next();
+        const F d = damping.Next();
+        const F written = (1.0f - d) * x + d * previous;
+        for (int k = 0; k < kWidth; ++k) {
+            if (owns[k]) line[k][write[k]] = written[k];
+        }
         previous = x;
         write = (write + 1) & lineMask;
     }
-    for (int k = 0; k < count_; ++k) {
+    for (int k = 0; k < kWidth; ++k) {
+        if (!owns[k]) continue;
         W& w = delay(k);
         w.length_.setValue(length.value[k]);
         w.damping_.setValue(damping.value[k]);
@@ -509,95 +648,124 @@ void VoiceLanes::runFilter(int index, std::span<VoiceLanes> groups,
                            const SoftClipTables::Table& clip) {
     const VoiceState& first = groups[0].voices_[0]->state;
     const FilterType type = index == 0 ? first.filter1.type() : first.filter2.type();
-    const auto run = [&]<FilterRun kRun>() {
-        static_assert(kMaxGroups == 4);
-        switch (groups.size()) {
-            case 4:
-                filterFrames<kRun, 4>(groups.data(), index, clip);
-                break;
-            case 3:
-                filterFrames<kRun, 3>(groups.data(), index, clip);
-                break;
-            case 2:
-                filterFrames<kRun, 2>(groups.data(), index, clip);
-                break;
-            default:
-                filterFrames<kRun, 1>(groups.data(), index, clip);
-                break;
-        }
-    };
     switch (type) {
         case FilterType::LowPass24Poles:
         case FilterType::LowPass18:
-            run.template operator()<FilterRun::Poles>();
+            filterRun<FilterRun::Poles>(groups, index, clip);
             break;
         case FilterType::LowPass12:
         case FilterType::HighPass12:
-            run.template operator()<FilterRun::TwoPole>();
+            filterRun<FilterRun::TwoPole>(groups, index, clip);
             break;
         case FilterType::Notch12:
-            run.template operator()<FilterRun::Notch>();
+            filterRun<FilterRun::Notch>(groups, index, clip);
             break;
         default:
-            run.template operator()<FilterRun::FourPole>();
+            filterRun<FilterRun::FourPole>(groups, index, clip);
             break;
     }
 }
 
+// Every set of lanes of the turn in one interleaved loop: four-wide sets
+// (one per group), or eight-wide ones (two groups each).
+template <VoiceLanes::FilterRun kRun>
+void VoiceLanes::filterRun(std::span<VoiceLanes> groups, int index,
+                           const SoftClipTables::Table& clip) {
+    static_assert(kMaxGroups == 4);
+    const int count = static_cast<int>(groups.size());
+    if (wideLanes()) {
+        if (count > 2) {
+            filterWide<kRun, 2>(groups.data(), count, index, clip);
+        } else {
+            filterWide<kRun, 1>(groups.data(), count, index, clip);
+        }
+        return;
+    }
+    std::array<Lanes<LaneFloat>, kMaxGroups> sets;
+    for (int g = 0; g < count; ++g) sets[g] = Lanes<LaneFloat>{{&groups[g]}};
+    switch (count) {
+        case 4:
+            filterFrames<LaneFloat, kRun, 4>(sets.data(), index, clip);
+            break;
+        case 3:
+            filterFrames<LaneFloat, kRun, 3>(sets.data(), index, clip);
+            break;
+        case 2:
+            filterFrames<LaneFloat, kRun, 2>(sets.data(), index, clip);
+            break;
+        default:
+            filterFrames<LaneFloat, kRun, 1>(sets.data(), index, clip);
+            break;
+    }
+}
+
+template <VoiceLanes::FilterRun kRun, int kSets>
+void VoiceLanes::filterWide(VoiceLanes* groups, int count, int index,
+                            const SoftClipTables::Table& clip) {
+    std::array<Lanes<WideFloat>, kSets> sets;
+    for (int s = 0; s < kSets; ++s) {
+        const int g = 2 * s;
+        sets[s] = Lanes<WideFloat>{{&groups[g], &groups[g + 1 < count ? g + 1 : g]}};
+    }
+    filterFrames<WideFloat, kRun, kSets>(sets.data(), index, clip);
+}
+
 // MultimodeFilter::Process with RunPoles or RunSections, lane by lane, for
-// each group in turn within every frame.
-template <VoiceLanes::FilterRun kRun, int kGroups>
-void VoiceLanes::filterFrames(VoiceLanes* groups, int index, const SoftClipTables::Table& clip) {
-    using F = MultimodeFilter;
+// each set of lanes in turn within every frame.
+template <class F, VoiceLanes::FilterRun kRun, int kSets>
+void VoiceLanes::filterFrames(const Lanes<F>* sets, int index, const SoftClipTables::Table& clip) {
+    using Fl = MultimodeFilter;
     struct State {
-        RampLanes drive;
-        RampLanes feedback;
-        RampLanes gain;
-        std::array<RampLanes, F::kCoefficients> c;
-        std::array<LaneFloat, F::kMemories> m;
-        LaneFloat carried;
-        LaneFloat peak;
-        const Block* in;
-        Block* out;
+        RampOf<F> drive;
+        RampOf<F> feedback;
+        RampOf<F> gain;
+        std::array<RampOf<F>, Fl::kCoefficients> c;
+        std::array<F, Fl::kMemories> m;
+        F carried;
+        F peak;
+        CellLanes<F> in;
+        CellLanes<F> out;
     };
-    const auto filter = [&](int g, int k) -> F& {
-        Voice& v = *groups[g].voices_[k];
+    const auto filter = [&](int s, int k) -> Fl& {
+        Voice& v = sets[s].voice(k);
         return index == 0 ? v.state.filter1 : v.state.filter2;
     };
-    const F::Numerators numerators = F::numerators(filter(0, 0).type_);
-    const LaneFloat k1 = laneFloat(numerators.first);
-    const LaneFloat k2 = laneFloat(numerators.second);
-    std::array<State, kGroups> st;
-    for (int g = 0; g < kGroups; ++g) {
-        State& z = st[g];
-        z.drive = loadRamp([&](int k) -> ValueRamp& { return filter(g, k).drive_; });
-        z.feedback = loadRamp([&](int k) -> ValueRamp& { return filter(g, k).feedback_; });
-        z.gain = loadRamp([&](int k) -> ValueRamp& { return filter(g, k).outputGain_; });
-        for (int j = 0; j < F::kCoefficients; ++j) {
-            z.c[j] = loadRamp([&](int k) -> ValueRamp& { return filter(g, k).coefficients_[j]; });
+    const Fl::Numerators numerators = Fl::numerators(filter(0, 0).type_);
+    const F k1 = splat<F>(numerators.first);
+    const F k2 = splat<F>(numerators.second);
+    const F zero = splat<F>(0.0f);
+    std::array<State, kSets> st;
+    for (int s = 0; s < kSets; ++s) {
+        State& z = st[s];
+        z.drive = loadRamp<F>([&](int k) -> ValueRamp& { return filter(s, k).drive_; });
+        z.feedback = loadRamp<F>([&](int k) -> ValueRamp& { return filter(s, k).feedback_; });
+        z.gain = loadRamp<F>([&](int k) -> ValueRamp& { return filter(s, k).outputGain_; });
+        for (int j = 0; j < Fl::kCoefficients; ++j) {
+            z.c[j] =
+                loadRamp<F>([&](int k) -> ValueRamp& { return filter(s, k).coefficients_[j]; });
         }
-        for (int j = 0; j < F::kMemories; ++j) {
-            z.m[j] = loadFloat([&](int k) { return filter(g, k).memory_[j]; });
+        for (int j = 0; j < Fl::kMemories; ++j) {
+            z.m[j] = loadFloat<F>([&](int k) { return filter(s, k).memory_[j]; });
         }
-        z.carried = loadFloat([&](int k) { return filter(g, k).carried_; });
-        z.peak = loadFloat([&](int k) { return filter(g, k).meterPeak_; });
-        z.in = &groups[g].cell(filter(g, 0).input);
-        z.out = &groups[g].cell(index == 0 ? SourceSlot::Filter1 : SourceSlot::Filter2);
+        z.carried = loadFloat<F>([&](int k) { return filter(s, k).carried_; });
+        z.peak = loadFloat<F>([&](int k) { return filter(s, k).meterPeak_; });
+        z.in = sets[s].cell(filter(s, 0).input);
+        z.out = sets[s].cell(index == 0 ? SourceSlot::Filter1 : SourceSlot::Filter2);
     }
-    const int frames = groups[0].frames_;
+    const int frames = sets[0].first().frames_;
     for (int i = 0; i < frames; ++i) {
-        for (int g = 0; g < kGroups; ++g) {
-            State& z = st[g];
-            std::array<LaneFloat, F::kMemories>& m = z.m;
-            const LaneFloat driven = (*z.in)[i] * z.drive.Next() + z.carried;
+        for (int s = 0; s < kSets; ++s) {
+            State& z = st[s];
+            std::array<F, Fl::kMemories>& m = z.m;
+            const F driven = z.in[i] * z.drive.Next() + z.carried;
             z.peak = laneMax(z.peak, driven * driven);
-            const LaneFloat x = clip(driven * F::kClipArgument);
-            LaneFloat o;
+            const F x = clip(driven * Fl::kClipArgument);
+            F o;
             if constexpr (kRun == FilterRun::Poles) {
-                const LaneFloat gx = z.c[0].Next();
-                const LaneFloat p1 = z.c[1].Next();
-                const LaneFloat p2 = z.c[2].Next();
-                const LaneFloat p3 = z.c[3].Next();
+                const F gx = z.c[0].Next();
+                const F p1 = z.c[1].Next();
+                const F p2 = z.c[2].Next();
+                const F p3 = z.c[3].Next();
                 z.c[4].Next();
                 z.c[5].Next();
                 m[0] = p1 * m[0] + gx * x;
@@ -606,40 +774,42 @@ void VoiceLanes::filterFrames(VoiceLanes* groups, int index, const SoftClipTable
                 m[3] = p3 * m[3] + m[2];
                 o = m[3];
             } else {
-                const LaneFloat g1 = z.c[0].Next();
-                const LaneFloat a1 = z.c[1].Next();
-                const LaneFloat b1 = z.c[2].Next();
-                const LaneFloat g2 = z.c[3].Next();
-                const LaneFloat a2 = z.c[4].Next();
-                const LaneFloat b2 = z.c[5].Next();
-                const LaneFloat y = a1 * m[0] + b1 * m[1] + g1 * x;
-                const LaneFloat o1 = y + k1 * m[0] + m[1];
+                const F g1 = z.c[0].Next();
+                const F a1 = z.c[1].Next();
+                const F b1 = z.c[2].Next();
+                const F g2 = z.c[3].Next();
+                const F a2 = z.c[4].Next();
+                const F b2 = z.c[5].Next();
+                const F y = a1 * m[0] + b1 * m[1] + g1 * x;
+                const F o1 = y + k1 * m[0] + m[1];
                 m[1] = m[0];
                 m[0] = y;
                 if constexpr (kRun == FilterRun::TwoPole) {
                     o = o1;
                 } else {
                     constexpr bool kNotch = kRun == FilterRun::Notch;
-                    const LaneFloat in2 = kNotch ? x : o1;
-                    const LaneFloat y2 = a2 * m[2] + b2 * m[3] + g2 * in2;
-                    o = y2 + k2 * m[2] + m[3] + (kNotch ? o1 : laneFloat(0.0f));
+                    const F in2 = kNotch ? x : o1;
+                    const F y2 = a2 * m[2] + b2 * m[3] + g2 * in2;
+                    o = y2 + k2 * m[2] + m[3] + (kNotch ? o1 : zero);
                     m[3] = m[2];
                     m[2] = y2;
                 }
             }
             z.carried = o * z.feedback.Next();
-            (*z.out)[i] = o * z.gain.Next();
+            z.out.set(i, o * z.gain.Next());
         }
     }
-    for (int g = 0; g < kGroups; ++g) {
-        const State& z = st[g];
-        for (int k = 0; k < groups[g].count_; ++k) {
-            F& f = filter(g, k);
+    for (int s = 0; s < kSets; ++s) {
+        const State& z = st[s];
+        for (int k = 0; k < kWidthOf<F>; ++k) {
+            if (!sets[s].owns(k)) continue;
+            Fl& f = filter(s, k);
             f.drive_.setValue(z.drive.value[k]);
             f.feedback_.setValue(z.feedback.value[k]);
             f.outputGain_.setValue(z.gain.value[k]);
-            for (int j = 0; j < F::kCoefficients; ++j) f.coefficients_[j].setValue(z.c[j].value[k]);
-            for (int j = 0; j < F::kMemories; ++j) f.memory_[j] = z.m[j][k];
+            for (int j = 0; j < Fl::kCoefficients; ++j)
+                f.coefficients_[j].setValue(z.c[j].value[k]);
+            for (int j = 0; j < Fl::kMemories; ++j) f.memory_[j] = z.m[j][k];
             f.carried_ = z.carried[k];
             f.meterPeak_ = z.peak[k];
         }
@@ -648,52 +818,87 @@ void VoiceLanes::filterFrames(VoiceLanes* groups, int index, const SoftClipTable
 
 // ---- Amplifier --------------------------------------------------------------------
 
-// VoiceProcessor::renderAmplifier, lane by lane.
-void VoiceLanes::runAmplifier(const Amplifier& amp, const SoftClipTables::Table& clip,
-                              std::span<StereoFrame> buffer, int step,
-                              std::span<float> meterPeaks) {
-    const auto state = [&](int k) -> AmplifierState& { return voices_[k]->state.amplifier; };
-    RampLanes crossfade = loadRamp([&](int k) -> ValueRamp& { return state(k).crossfade; });
-    RampLanes overdrive = loadRamp([&](int k) -> ValueRamp& { return state(k).overdrive; });
-    RampLanes volume = loadRamp([&](int k) -> ValueRamp& { return state(k).volume; });
-    RampLanes pan = loadRamp([&](int k) -> ValueRamp& { return state(k).pan; });
-    LaneFloat dcMemory = loadFloat([&](int k) { return state(k).dcMemory; });
-    Block& a = cell(amp.inputA);
-    const Block& b = cell(amp.inputB);
+void VoiceLanes::runAmplifier(std::span<VoiceLanes> groups, const Amplifier& amp,
+                              const SoftClipTables::Table& clip, std::span<StereoFrame> buffer,
+                              int step, std::span<float> meterPeaks) {
+    float* peaks = meterPeaks.data();
+    const auto at = [&](const VoiceLanes* l) { return peaks + (l - groups.data()) * kLaneCount; };
+    eachSet(
+        groups,
+        [&](const Lanes<LaneFloat>& l) {
+            amplifierFrames<LaneFloat>(l, amp, clip, buffer, step, at(&l.first()));
+        },
+        [&](VoiceLanes* a, VoiceLanes* b) { amplifierWide(a, b, amp, clip, buffer, step, at(a)); });
+}
+
+void VoiceLanes::amplifierWide(VoiceLanes* a, VoiceLanes* b, const Amplifier& amp,
+                               const SoftClipTables::Table& clip, std::span<StereoFrame> buffer,
+                               int step, float* meterPeaks) {
+    amplifierFrames<WideFloat>(Lanes<WideFloat>{{a, b}}, amp, clip, buffer, step, meterPeaks);
+}
+
+// VoiceProcessor::renderAmplifier, lane by lane. meterPeaks: one per lane.
+template <class F>
+void VoiceLanes::amplifierFrames(const Lanes<F>& lanes, const Amplifier& amp,
+                                 const SoftClipTables::Table& clip, std::span<StereoFrame> buffer,
+                                 int step, float* meterPeaks) {
+    constexpr int kWidth = kWidthOf<F>;
+    const auto state = [&](int k) -> AmplifierState& { return lanes.voice(k).state.amplifier; };
+    RampOf<F> crossfade = loadRamp<F>([&](int k) -> ValueRamp& { return state(k).crossfade; });
+    RampOf<F> overdrive = loadRamp<F>([&](int k) -> ValueRamp& { return state(k).overdrive; });
+    RampOf<F> volume = loadRamp<F>([&](int k) -> ValueRamp& { return state(k).volume; });
+    RampOf<F> pan = loadRamp<F>([&](int k) -> ValueRamp& { return state(k).pan; });
+    F dcMemory = loadFloat<F>([&](int k) { return state(k).dcMemory; });
+    // The lanes with voices of their own come first.
+    int owned = 0;
+    while (owned < kWidth && lanes.owns(owned)) ++owned;
+    const CellLanes<F> a = lanes.cell(amp.inputA);
+    const CellLanes<F> b = lanes.cell(amp.inputB);
     const bool sameInputs = amp.inputA == amp.inputB;
-    LaneFloat peak = laneFloat(0.0f);
-    LaneFloat blocked = laneFloat(0.0f);
-    for (int i = 0; i < frames_; ++i) {
-        const LaneFloat x = a[i];
+    F peak = splat<F>(0.0f);
+    F blocked = splat<F>(0.0f);
+    const int frames = lanes.first().frames_;
+    std::array<F, Part::kFrames> left;
+    std::array<F, Part::kFrames> right;
+    for (int i = 0; i < frames; ++i) {
+        const F x = a[i];
         dcMemory = amp.dcA * dcMemory + amp.dcB * x;
         blocked = x - dcMemory;
-        const LaneFloat other = sameInputs ? blocked : b[i];
-        LaneFloat y = blocked + (other - blocked) * crossfade.Next();
-        const LaneFloat drive = overdrive.Next();
+        const F other = sameInputs ? blocked : b[i];
+        F y = blocked + (other - blocked) * crossfade.Next();
+        const F drive = overdrive.Next();
         if (amp.overdrive) y = clip(y * drive);
         if (amp.reduceBits > 0) {
-            for (int k = 0; k < count_; ++k)
-                y[k] = VoiceProcessor::reduceBits(y[k], amp.reduceBits);
+            for (int k = 0; k < owned; ++k) y[k] = VoiceProcessor::reduceBits(y[k], amp.reduceBits);
         }
         y *= volume.Next();
-        const LaneFloat p = pan.Next();
+        const F p = pan.Next();
         peak = laneMax(peak, y * y);
-        const LaneFloat left = y * p;
-        const LaneFloat right = y * (1.0f - p);
-        StereoFrame& frame = buffer[static_cast<std::size_t>((i + 1) * step - 1)];
-        for (int k = 0; k < count_; ++k) {
-            frame.left += left[k];
-            frame.right += right[k];
-        }
+        left[i] = y * p;
+        right[i] = y * (1.0f - p);
     }
-    a[frames_ - 1] = blocked;
-    storeRamp(crossfade, count_, [&](int k) -> ValueRamp& { return state(k).crossfade; });
-    storeRamp(overdrive, count_, [&](int k) -> ValueRamp& { return state(k).overdrive; });
-    storeRamp(volume, count_, [&](int k) -> ValueRamp& { return state(k).volume; });
-    storeRamp(pan, count_, [&](int k) -> ValueRamp& { return state(k).pan; });
-    for (int k = 0; k < count_; ++k) {
-        state(k).dcMemory = dcMemory[k];
-        meterPeaks[static_cast<std::size_t>(k)] = peak[k];
+    // Each frame's sums in lane order; the frames' chains of additions do
+    // not wait on each other.
+    for (int i = 0; i < frames; ++i) {
+        StereoFrame& frame = buffer[static_cast<std::size_t>((i + 1) * step - 1)];
+        float l = frame.left;
+        float r = frame.right;
+        for (int k = 0; k < owned; ++k) {
+            l += left[i][k];
+            r += right[i][k];
+        }
+        frame.left = l;
+        frame.right = r;
+    }
+    a.set(frames - 1, blocked);
+    for (int k = 0; k < owned; ++k) {
+        AmplifierState& s = state(k);
+        s.crossfade.setValue(crossfade.value[k]);
+        s.overdrive.setValue(overdrive.value[k]);
+        s.volume.setValue(volume.value[k]);
+        s.pan.setValue(pan.value[k]);
+        s.dcMemory = dcMemory[k];
+        meterPeaks[k] = peak[k];
     }
 }
 

@@ -72,39 +72,89 @@ class VoiceLanes {
     // Each voice's bus value of the cell.
     LaneFloat busValues(SourceSlot c) const;
 
+    // [any thread] Whether the kernels that have an eight-wide form run two
+    // groups at a time as eight lanes on processors with AVX2 (on by
+    // default); off, or without AVX2, every kernel runs four lanes wide. The
+    // output is the same either way.
+    static void setWideLanes(bool on);
+    // Whether they do now (on and the processor has AVX2).
+    static bool wideLanes();
+
     // ---- The modules, each over every frame ----
-    void runOscillator1();
-    void runOscillator2() { runFmOscillator(1, SourceSlot::Osc2); }
-    void runOscillator3() { runFmOscillator(2, SourceSlot::Osc3); }
+    // Those that take the groups run over each of them (eight-wide: two at a
+    // time; a group left alone runs in both halves and keeps its first).
+    static void runOscillator1(std::span<VoiceLanes> groups);
+    static void runOscillator2(std::span<VoiceLanes> groups) {
+        runFmOscillator(groups, 1, SourceSlot::Osc2);
+    }
+    static void runOscillator3(std::span<VoiceLanes> groups) {
+        runFmOscillator(groups, 2, SourceSlot::Osc3);
+    }
     void runSubOscillator();
     void runSpectrumOscillator();
     // White noise and "(open)", and pink noise when it runs.
     void runNoise(bool pink);
     void runRingModulator();
     void runMixer(bool submix45);
-    void runWaveDelay(const SoftClipTables::Table& limiter);
+    static void runWaveDelay(std::span<VoiceLanes> groups, const SoftClipTables::Table& limiter);
     void runShaper(const ShaperTables& tables, float dcA, float dcB);
     // Filter 1 or 2 (index 0 or 1) of one to four groups of one plan: their
-    // sample loops interleave, so one group's chain of per-sample steps
+    // sample loops interleave, so one set of lanes' chain of per-sample steps
     // (feedback, soft clip, poles) runs while the others' wait.
     static void runFilter(int index, std::span<VoiceLanes> groups,
                           const SoftClipTables::Table& clip);
     void runFormantFilter();
-    // Adds each voice, in lane order, into frame (i + 1) x step - 1 of buffer
-    // for its frame i; overdrive through `clip`. Answers each voice's largest
-    // squared output in meterPeaks. The blocked input A of the last frame
-    // replaces the cell's value (storeBus hands it to the voice).
-    void runAmplifier(const Amplifier& amp, const SoftClipTables::Table& clip,
-                      std::span<StereoFrame> buffer, int step, std::span<float> meterPeaks);
+    // Adds each voice, group after group in lane order, into frame
+    // (i + 1) x step - 1 of buffer for its frame i; overdrive through `clip`.
+    // Answers each voice's largest squared output in meterPeaks (four per
+    // group). The blocked input A of the last frame replaces the cell's value
+    // (storeBus hands it to the voice).
+    static void runAmplifier(std::span<VoiceLanes> groups, const Amplifier& amp,
+                             const SoftClipTables::Table& clip, std::span<StereoFrame> buffer,
+                             int step, std::span<float> meterPeaks);
 
   private:
     enum class FilterRun { Poles, TwoPole, FourPole, Notch };
+    // The lanes of one kernel call: one group (four lanes) or two (eight).
+    template <class F>
+    struct Lanes;
+    // One cell of those lanes.
+    template <class F>
+    struct CellLanes;
 
-    void runFmOscillator(int index, SourceSlot out);
+    static void runFmOscillator(std::span<VoiceLanes> groups, int index, SourceSlot out);
+    // Runs kernel(lanes) over the groups, four or eight lanes wide; wide(a,
+    // b) is the kernel's eight-wide entry.
+    template <class Narrow, class Wide>
+    static void eachSet(std::span<VoiceLanes> groups, Narrow&& narrow, Wide&& wide);
+
+    template <class F, bool kFm, bool kWm>
+    static void oscillatorFrames(const Lanes<F>& lanes, int index, SourceSlot out,
+                                 SourceSlot fmInput);
     template <bool kFm, bool kWm>
-    void oscillatorFrames(int index, SourceSlot out, SourceSlot fmInput);
-    template <FilterRun kRun, int kGroups>
-    static void filterFrames(VoiceLanes* groups, int index, const SoftClipTables::Table& clip);
+    __attribute__((target("avx2"), flatten)) static void oscillatorWide(VoiceLanes* a,
+                                                                        VoiceLanes* b, int index,
+                                                                        SourceSlot out,
+                                                                        SourceSlot fmInput);
+    template <class F>
+    static void waveDelayFrames(const Lanes<F>& lanes, const SoftClipTables::Table& limiter);
+    __attribute__((target("avx2"), flatten)) static void waveDelayWide(
+        VoiceLanes* a, VoiceLanes* b, const SoftClipTables::Table& limiter);
+    template <class F, FilterRun kRun, int kSets>
+    static void filterFrames(const Lanes<F>* sets, int index, const SoftClipTables::Table& clip);
+    template <FilterRun kRun, int kSets>
+    __attribute__((target("avx2"), flatten)) static void filterWide(
+        VoiceLanes* groups, int count, int index, const SoftClipTables::Table& clip);
+    template <FilterRun kRun>
+    static void filterRun(std::span<VoiceLanes> groups, int index,
+                          const SoftClipTables::Table& clip);
+    template <class F>
+    static void amplifierFrames(const Lanes<F>& lanes, const Amplifier& amp,
+                                const SoftClipTables::Table& clip, std::span<StereoFrame> buffer,
+                                int step, float* meterPeaks);
+    __attribute__((target("avx2"), flatten)) static void amplifierWide(
+        VoiceLanes* a, VoiceLanes* b, const Amplifier& amp, const SoftClipTables::Table& clip,
+        std::span<StereoFrame> buffer, int step, float* meterPeaks);
     // After a module that ran lane by lane: its cell's padding lanes repeat lane 0.
     void padLanes(Block& block) const;
 

@@ -710,6 +710,7 @@ void VoiceProcessor::renderInTurn(Voice* const* voices, int count, Part& part, M
     const std::span<VoiceLanes> used(lanes.data(), static_cast<std::size_t>(groups));
     ++turnCounts_.turnsOfGroups[groups];
     turnCounts_.voices += static_cast<std::uint64_t>(count);
+    turnCounts_.wideTurns += VoiceLanes::wideLanes();
     for (int c = 0; c < kSourceCount; ++c) {
         if (!plan.filled[c]) continue;
         for (VoiceLanes& l : used) l.fill(static_cast<SourceSlot>(c));
@@ -717,13 +718,13 @@ void VoiceProcessor::renderInTurn(Voice* const* voices, int count, Part& part, M
     const auto run = [&](int position) {
         switch (position) {
             case 0:
-                for (VoiceLanes& l : used) l.runOscillator1();
+                VoiceLanes::runOscillator1(used);
                 break;
             case 1:
-                for (VoiceLanes& l : used) l.runOscillator2();
+                VoiceLanes::runOscillator2(used);
                 break;
             case 2:
-                for (VoiceLanes& l : used) l.runOscillator3();
+                VoiceLanes::runOscillator3(used);
                 break;
             case 3:
                 for (VoiceLanes& l : used) l.runSubOscillator();
@@ -741,7 +742,7 @@ void VoiceProcessor::renderInTurn(Voice* const* voices, int count, Part& part, M
                 for (VoiceLanes& l : used) l.runMixer(!(mask & M::Submix45));
                 break;
             case 9:
-                for (VoiceLanes& l : used) l.runWaveDelay(waveDelayLimiter_);
+                VoiceLanes::runWaveDelay(used, waveDelayLimiter_);
                 break;
             case 10:
                 for (VoiceLanes& l : used) l.runShaper(shaperTables_, amp.dcA, amp.dcB);
@@ -789,12 +790,8 @@ void VoiceProcessor::renderInTurn(Voice* const* voices, int count, Part& part, M
     }
     // Each frame receives the voices group after group: slot order.
     std::array<float, kLanes> meterPeak{};
-    for (int g = 0; g < groups; ++g) {
-        lanes[g].runAmplifier(
-            amp, overdriveClip_, part.buffer, step,
-            std::span(meterPeak).subspan(static_cast<std::size_t>(g * kLaneCount)));
-        lanes[g].storeBus(plan.written);
-    }
+    VoiceLanes::runAmplifier(used, amp, overdriveClip_, part.buffer, step, meterPeak);
+    for (VoiceLanes& l : used) l.storeBus(plan.written);
     for (int k = 0; k < count; ++k) finishVoice(*voices[k], part, meterPeak[k]);
 }
 

@@ -80,11 +80,12 @@ class VoiceProcessor {
     // groups of vector lanes) instead of waiting on one voice's feedback paths.
     static constexpr int kLanes = VoiceLanes::kMaxGroups * kLaneCount;
     // What the in-turn rendering did since construction: turns by their
-    // number of lane groups (index 1..VoiceLanes::kMaxGroups) and voices
-    // rendered in turn, per sub-block.
+    // number of lane groups (index 1..VoiceLanes::kMaxGroups), voices
+    // rendered in turn per sub-block, and turns that ran eight lanes wide.
     struct TurnCounts {
         std::array<std::uint64_t, VoiceLanes::kMaxGroups + 1> turnsOfGroups{};
         std::uint64_t voices = 0;
+        std::uint64_t wideTurns = 0;  // turns whose wide kernels ran eight lanes wide
     };
     // [audio thread] Tests read it between blocks.
     const TurnCounts& turnCounts() const { return turnCounts_; }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -124,32 +125,62 @@ Rendering play(const TurnCase& c, bool inTurn) {
 
 class ModulesInTurnTest : public ::testing::TestWithParam<TurnCase> {};
 
+// Sets the process-wide choice of eight-wide kernels for one rendering.
+class WideLanes {
+  public:
+    explicit WideLanes(bool on) { VoiceLanes::setWideLanes(on); }
+    ~WideLanes() { VoiceLanes::setWideLanes(true); }
+    WideLanes(const WideLanes&) = delete;
+    WideLanes& operator=(const WideLanes&) = delete;
+};
+
+// In turn, with the kernels eight lanes wide where the processor has them and
+// with every kernel four lanes wide.
 TEST_P(ModulesInTurnTest, RendersExactlyWhatSampleBySampleRenders) {
     const TurnCase& c = GetParam();
-    const Rendering inTurn = play(c, true);
     const Rendering sampleBySample = play(c, false);
-    ASSERT_EQ(inTurn.out.size(), sampleBySample.out.size());
-    for (size_t i = 0; i < inTurn.out.size(); ++i) {
-        ASSERT_EQ(inTurn.out[i], sampleBySample.out[i]) << "at frame " << i / 2;
-    }
-    EXPECT_GT(*std::max_element(inTurn.out.begin(), inTurn.out.end()), 1e-2f);
-    const VoiceProcessor::TurnCounts& counts = inTurn.counts;
-    if (c.inTurn) {
-        EXPECT_GT(inTurn.voicesInTurn, 9 * kBlocks / 2);
-        EXPECT_EQ(inTurn.splitGroups, 0);
-        // The voices whose routing allows it ran in turn (and the ones that
-        // fell silent in their last sub-block), part 0's as wide as the
-        // case's groups.
-        EXPECT_GE(counts.voices, static_cast<std::uint64_t>(inTurn.voicesInTurn));
-        EXPECT_GT(counts.turnsOfGroups[c.groups], 0u);
-        for (int g = c.groups + 1; g <= VoiceLanes::kMaxGroups; ++g) {
-            EXPECT_EQ(counts.turnsOfGroups[g], 0u) << g << " groups";
-        }
-    } else {
-        EXPECT_EQ(inTurn.voicesInTurn, 0);
-        EXPECT_EQ(counts.voices, 0u);
-    }
     EXPECT_EQ(sampleBySample.counts.voices, 0u);
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "eight lanes wide where the processor has them" : "four lanes wide");
+        const WideLanes choice(wide);
+        const Rendering inTurn = play(c, true);
+        ASSERT_EQ(inTurn.out.size(), sampleBySample.out.size());
+        for (size_t i = 0; i < inTurn.out.size(); ++i) {
+            ASSERT_EQ(inTurn.out[i], sampleBySample.out[i]) << "at frame " << i / 2;
+        }
+        EXPECT_GT(*std::max_element(inTurn.out.begin(), inTurn.out.end()), 1e-2f);
+        const VoiceProcessor::TurnCounts& counts = inTurn.counts;
+        if (c.inTurn) {
+            EXPECT_GT(inTurn.voicesInTurn, 9 * kBlocks / 2);
+            EXPECT_EQ(inTurn.splitGroups, 0);
+            // The voices whose routing allows it ran in turn (and the ones that
+            // fell silent in their last sub-block), part 0's as wide as the
+            // case's groups.
+            EXPECT_GE(counts.voices, static_cast<std::uint64_t>(inTurn.voicesInTurn));
+            EXPECT_GT(counts.turnsOfGroups[c.groups], 0u);
+            for (int g = c.groups + 1; g <= VoiceLanes::kMaxGroups; ++g) {
+                EXPECT_EQ(counts.turnsOfGroups[g], 0u) << g << " groups";
+            }
+            const std::uint64_t turns =
+                std::accumulate(counts.turnsOfGroups.begin(), counts.turnsOfGroups.end(), 0ull);
+            EXPECT_EQ(counts.wideTurns, VoiceLanes::wideLanes() ? turns : 0u);
+        } else {
+            EXPECT_EQ(inTurn.voicesInTurn, 0);
+            EXPECT_EQ(counts.voices, 0u);
+        }
+    }
+}
+
+// The machine that runs the tests has AVX2, so both widths above are compared;
+// elsewhere the eight-wide kernels must stay off.
+TEST(WideLanesTest, RunWhereTheProcessorHasAvx2AndCanBeSwitchedOff) {
+    __builtin_cpu_init();
+    EXPECT_EQ(VoiceLanes::wideLanes(), __builtin_cpu_supports("avx2") != 0);
+    {
+        const WideLanes off(false);
+        EXPECT_FALSE(VoiceLanes::wideLanes());
+    }
+    EXPECT_EQ(VoiceLanes::wideLanes(), __builtin_cpu_supports("avx2") != 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
