@@ -377,6 +377,7 @@ void SynthEngine::clearPartVoices(int part) {
     for (int s = 0; s < kVoices; ++s) {
         Voice& v = pool_.voice(s);
         if (part >= 0 && v.owner != part) continue;
+        if (validPart(v.owner)) VoiceProcessor::unpark(v, parts_[v.owner]);  // the noise carries on
         v.control.clear();
         v.state.clear();
         v.sources.Reset();

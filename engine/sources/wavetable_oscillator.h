@@ -82,6 +82,12 @@ class WavetableOscillator {
         depth_.Skip(n);
     }
 
+    // Whether the increment, WM and FM-depth ramps stand still (their steps
+    // are 0): then Skip(a) and Skip(b) leave the oscillator as Skip(a + b).
+    bool rampsFlat() const {
+        return increment_.step() == 0 && wm_.step() == 0 && depth_.step() == 0.0f;
+    }
+
     // The phase cell that oscillator 1 overwrites when this oscillator's
     // "Sync" is on.
     std::uint32_t* sync_cell() { return &phase_; }

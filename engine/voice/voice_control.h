@@ -87,6 +87,11 @@ struct VoiceControl {
         };
         bool planned = false;
         Plan plan;
+        // Samples the voice's sources have still to skip, gathered while
+        // their skips add up (VoiceSources::skipsAdd under skipMask); the
+        // voice takes them when it unparks.
+        std::uint32_t skippedSamples = 0;
+        std::uint32_t skipMask = 0;
     };
     Parking parking;
     PitchModulation pitchModulation;

@@ -139,7 +139,36 @@ void VoiceProcessor::catchUp(VoiceControl& c, const Part& inputs) {
 void VoiceProcessor::unpark(Voice& voice, const Part& part) {
     VoiceControl& c = voice.control;
     if (c.parking.cellsBehind && part.controlInputs != nullptr) catchUp(c, *part.controlInputs);
+    takeSkippedSamples(voice);
     c.parking = {};
+}
+
+void VoiceProcessor::takeSkippedSamples(Voice& voice) {
+    VoiceControl::Parking& parking = voice.control.parking;
+    if (parking.skippedSamples != 0) {
+        voice.sources.Skip(voice.state.bus, parking.skipMask,
+                           static_cast<int>(parking.skippedSamples));
+    }
+    parking.skippedSamples = 0;
+}
+
+// A parked voice whose sources' skips add up gathers them, a sub-block's
+// samples at a time, until it unparks (or the mask changes).
+void VoiceProcessor::skipSources(Voice& voice, ModuleMask mask, int samples) {
+    VoiceControl::Parking& parking = voice.control.parking;
+    constexpr std::uint32_t kMostGathered = 1u << 24;
+    if (parking.parked && parking.skipMask == mask && parking.skippedSamples < kMostGathered &&
+        voice.sources.skipsAdd(mask)) {
+        parking.skippedSamples += static_cast<std::uint32_t>(samples);
+        return;
+    }
+    takeSkippedSamples(voice);
+    if (parking.parked && voice.sources.skipsAdd(mask)) {
+        parking.skipMask = mask;
+        parking.skippedSamples = static_cast<std::uint32_t>(samples);
+        return;
+    }
+    voice.sources.Skip(voice.state.bus, mask, samples);
 }
 
 void VoiceProcessor::keepBeforeStep(const Voice& voice) {
@@ -396,7 +425,7 @@ bool VoiceProcessor::render(std::span<Voice* const> voices, Part& part) {
     bool sounded = false;
     for (Voice* voice : voices) {
         if (voice->control.silent && sleep_) {
-            voice->sources.Skip(voice->state.bus, mask, Part::kFrames / step);
+            skipSources(*voice, mask, Part::kFrames / step);
             continue;
         }
         sounded = true;

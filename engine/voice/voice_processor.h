@@ -148,6 +148,11 @@ class VoiceProcessor {
     // LFOs, envelopes and processor cells, and parks the voice after the
     // second such step in a row.
     void keepBeforeStep(const Voice& voice);
+    // The sources' advance of a sleeping voice over samples: gathered while
+    // the voice is parked and their skips add up (VoiceSources::skipsAdd),
+    // taken at once when it unparks.
+    static void skipSources(Voice& voice, ModuleMask mask, int samples);
+    static void takeSkippedSamples(Voice& voice);
     void judgeStep(Voice& voice, const Part& part);
 
     // ---- Control steps, in their order ----

@@ -77,6 +77,18 @@ class VoiceSources {
     // outputs. The pink noise cell is still written: "Random" LFOs read it.
     void Skip(VoiceBus& bus, ModuleMask mask, int n);
 
+    // Whether Skip under mask only advances phases and the noise in a way
+    // that adds up, so that Skip(n) and then Skip(m) leave the sources as
+    // Skip(n + m) does: no sync from oscillator 1, the sub-oscillator,
+    // spectrum oscillator and pink noise off, and every oscillator's ramps
+    // standing still. A parked voice may then gather its sub-blocks' skips.
+    bool skipsAdd(ModuleMask mask) const {
+        using M = VoiceModule;
+        constexpr ModuleMask kOff = M::SubOscillator | M::SpectrumOscillator | M::PinkNoise;
+        if ((mask & kOff) != kOff || (!(mask & M::Osc1) && (sync2_ || sync3_))) return false;
+        return osc_[0].rampsFlat() && osc_[1].rampsFlat() && osc_[2].rampsFlat();
+    }
+
     // Routing of the current sub-block: whether oscillator 1 restarts
     // oscillator 2 or 3 at its wraps, and the cell each of them reads as "FM in".
     bool syncsOthers() const { return sync2_ || sync3_; }

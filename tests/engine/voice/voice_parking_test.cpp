@@ -42,6 +42,9 @@ struct Action {
 };
 
 enum class Parks { Yes, Never };
+// Whether parked voices of part 0 gather their sources' skips
+// (VoiceSources::skipsAdd) for a while, never do, or either.
+enum class Gathers { Either, Yes, Never };
 
 struct ParkingCase {
     std::string name;
@@ -54,6 +57,7 @@ struct ParkingCase {
     int second = kSecond;    // and the second chord here
     // Blocks after whose control step all three voices of part 0 are parked.
     std::vector<int> parkedAfter = {};
+    Gathers gathers = Gathers::Either;
 };
 
 std::ostream& operator<<(std::ostream& os, const ParkingCase& c) {
@@ -64,6 +68,7 @@ struct Rendering {
     std::vector<float> out;
     std::vector<int> parked;  // voices of part 0 parked after each block's control step
     int parkedVoiceBlocks = 0;
+    int gatheringVoiceBlocks = 0;  // voices of part 0 with skips gathered after a block
 };
 
 void chord(SynthEngine& engine, std::initializer_list<int> keys, bool on) {
@@ -101,6 +106,10 @@ Rendering play(const ParkingCase& c, bool parking) {
         }
         run.parked.push_back(parked);
         engine->renderBlock(block.data());
+        for (int s = 0; s < engine->voiceCount(); ++s) {
+            const Voice& v = engine->voice(s);
+            run.gatheringVoiceBlocks += v.owner == 0 && v.control.parking.skippedSamples != 0;
+        }
         run.out.insert(run.out.end(), block.begin(), block.end());
     }
     return run;
@@ -130,6 +139,12 @@ TEST_P(VoiceParkingTest, ParkingRendersWhatTheFullControlStepDoesBitForBit) {
     }
     for (int b : c.unparkedAfter) EXPECT_EQ(parked.parked[b], 0) << "after block " << b;
     for (int b : c.parkedAfter) EXPECT_EQ(parked.parked[b], 3) << "after block " << b;
+    EXPECT_EQ(full.gatheringVoiceBlocks, 0);
+    if (c.gathers == Gathers::Yes) {
+        EXPECT_GT(parked.gatheringVoiceBlocks, 100);
+    } else if (c.gathers == Gathers::Never) {
+        EXPECT_EQ(parked.gatheringVoiceBlocks, 0);
+    }
     // Both chords sound: the second one after the voices were parked.
     const auto peak = [&](int first, int last) {
         float p = 0.0f;
@@ -180,6 +195,25 @@ const std::vector<Setting> kEnvelopeToProcessors = {
     {ParamId::Filter2Input, source(SourceSlot::WaveDelay)},
     {ParamId::AmpInputB, source(SourceSlot::Filter2)}};
 
+// Oscillators whose advance while asleep adds up: 2 and 3 in the mix, 3
+// frequency-modulated by 1, 1 wave-modulated; LFO 1 "S&H" (of LFO 4), LFO 3 a
+// sine. (A "Random" LFO reads the pink noise, which then runs.)
+const std::vector<Setting> kPlainSources = {{ParamId::MixerSource2, source(SourceSlot::Osc2)},
+                                            {ParamId::MixerSource3, source(SourceSlot::Osc3)},
+                                            {ParamId::Osc2Semitone, 71},
+                                            {ParamId::Osc3FmSource, source(SourceSlot::Osc1)},
+                                            {ParamId::Osc3FmIndex, 70},
+                                            {ParamId::Osc1WaveModOn, 1},
+                                            {ParamId::Osc1WaveMod, 90},
+                                            {ParamId::Lfo1Wave, 5},
+                                            {ParamId::Lfo1Rate, 90},
+                                            {ParamId::Lfo3Wave, 0},
+                                            {ParamId::Lfo3Rate, 70}};
+
+// The same with the amplifier half on its input B, left open.
+const std::vector<Setting> kOpenInAmplifier =
+    plus(kPlainSources, {{ParamId::AmpInputB, source(SourceSlot::Open)}, {ParamId::Crossfade, 64}});
+
 // The mod wheel on filter 1's cutoff, with LFO 2 a sine.
 const std::vector<Setting> kWheelToCutoff = {{modSourceId(3), 13},
                                              {modDestId(3), 13},
@@ -192,7 +226,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The second chord takes over the parked voices: their oscillators carry
         // on from their phases (no phase reset), the LFOs from theirs.
-        ParkingCase{"settled_voices_take_a_new_chord", kEverySource, {}, Parks::Yes, {kSecond}},
+        ParkingCase{"settled_voices_take_a_new_chord",
+                    kEverySource,
+                    {},
+                    Parks::Yes,
+                    {kSecond},
+                    true,
+                    kSecond,
+                    {},
+                    Gathers::Never},
         // The same a sub-block later: the spectrum oscillator's look at its
         // levels, which alternates, meets the new pitch on the other beat.
         ParkingCase{"settled_voices_take_a_new_chord_a_block_later",
@@ -355,6 +397,70 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             kSecond,
             {kTouch - 1}},
+        // Oscillators 2 and 3 (FM from oscillator 1, WM on it) without sync,
+        // sub-oscillator, spectrum oscillator or pink noise: parked voices
+        // gather their sources' skips and take them when the second chord
+        // wakes them.
+        ParkingCase{"plain_sources_gather_their_skips",
+                    kPlainSources,
+                    {},
+                    Parks::Yes,
+                    {kSecond},
+                    true,
+                    kSecond,
+                    {},
+                    Gathers::Yes},
+        // Oscillator 3 leaves the mix while parked: the mask changes, the
+        // voices take their gathered skips under the old one.
+        ParkingCase{"plain_sources_lose_an_oscillator_while_parked",
+                    kPlainSources,
+                    {param(kTouch, ParamId::MixerSource3, 0)},
+                    Parks::Yes,
+                    {kTouch},
+                    true,
+                    kSecond,
+                    {},
+                    Gathers::Yes},
+        // Every voice's audio state is released while parked: the phases
+        // start from 0, the noise (which "(open)" inputs read) carries on from
+        // where the gathered skips bring it. (Noise in the sound would keep
+        // the pink noise running, which does not gather.)
+        ParkingCase{"plain_sources_voices_off_while_parked",
+                    kPlainSources,
+                    {{kTouch, [](SynthEngine& e) { e.allVoicesOff(0); }}},
+                    Parks::Yes,
+                    {kTouch},
+                    true,
+                    kSecond,
+                    {},
+                    Gathers::Yes},
+        // The same with the part's voices cleared and the program loaded again
+        // (a program load from the host). The amplifier's input B is left
+        // open: its floor of the noise, which carries on, is in the sound.
+        ParkingCase{"plain_sources_part_cleared_while_parked",
+                    kOpenInAmplifier,
+                    {{kTouch,
+                      [](SynthEngine& e) {
+                          e.clearPartVoices(0);
+                          test::loadProgram(e, 0, levelEnvelopeProgram(), kOpenInAmplifier);
+                      }}},
+                    Parks::Yes,
+                    {kTouch},
+                    true,
+                    kSecond,
+                    {},
+                    Gathers::Yes},
+        // Oscillator 1 restarts oscillator 2 at its wraps: sample by sample,
+        // never gathered.
+        ParkingCase{"synced_oscillator_never_gathers",
+                    plus(kPlainSources, {{ParamId::Osc2Sync, 1}}),
+                    {},
+                    Parks::Yes,
+                    {kSecond},
+                    true,
+                    kSecond,
+                    {},
+                    Gathers::Never},
         // The voices sleep from the start: part 0 holds no notes for a long
         // time, then plays.
         ParkingCase{
