@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/voice/voice_modulation.h"
+#include "engine/voice/voice_processor.h"
 
 namespace orlo {
 namespace {
@@ -85,6 +86,7 @@ void ControlInputs::take(Part& part) {
     wheelFree_ = wheelReachesProcessorsOnly(copy_.modulation.matrix);
     ++part.controlGeneration;
     part.voicesMayPark = VoiceModulation::parkable(part);
+    part.restSlotCount = VoiceProcessor::findRestSlots(part, part.restSlots);
     part.controlInputs = &copy_;
 }
 

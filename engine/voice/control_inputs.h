@@ -24,7 +24,8 @@ class ControlInputs {
     // [audio thread] When changed() said no: the copy takes the part's wheel.
     void followWheel(const Part& part);
     // [audio thread] Takes the part's inputs, moves part.controlGeneration,
-    // sets part.voicesMayPark and points part.controlInputs at the copy.
+    // sets part.voicesMayPark and part.restSlots and points
+    // part.controlInputs at the copy.
     void take(Part& part);
 
     // Whether no active slot writes the mod wheel's cell and every active

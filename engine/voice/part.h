@@ -67,6 +67,17 @@ struct Part {
     // The engine's copy of those inputs as the voices' latest control step
     // read them (null outside an engine).
     const Part* controlInputs = nullptr;
+    // Taken with those inputs: the slots through which a released envelope
+    // can hold a voice's volume at rest (VoiceProcessor::volumeAtRest), each
+    // an envelope and the cell of the slot's amount; a count below 0 when
+    // not taken (outside an engine).
+    struct RestSlot {
+        std::uint8_t envelope = 0;
+        std::uint8_t amount = 0;
+    };
+    using RestSlots = std::array<RestSlot, ModMatrix::kSlots>;
+    RestSlots restSlots{};
+    int restSlotCount = -1;
     // The stored "Delay 1" and "Delay 2" values of the delay effect: their
     // cells are converted again when the delay's "MIDI" switch changes.
     std::array<float, 2> delayTimeStored{};

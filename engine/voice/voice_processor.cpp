@@ -379,7 +379,23 @@ void VoiceProcessor::wake(Voice& voice, const Part& part) {
 
 bool VoiceProcessor::volumeAtRest(const VoiceControl& c, const Part& part) {
     if (c.gate) return false;
+    Part::RestSlots found;
+    const bool taken = part.restSlotCount >= 0;
+    const int count = taken ? part.restSlotCount : findRestSlots(part, found);
+    const Part::RestSlots& slots = taken ? part.restSlots : found;
+    for (int k = 0; k < count; ++k) {
+        const EnvelopeState& env = c.envelopes[slots[k].envelope];
+        if (env.stage != EnvelopeStage::Release && env.stage != EnvelopeStage::Off) continue;
+        if (std::fabs(env.level * c.params[slots[k].amount]) <= kRestFactor) return true;
+    }
+    return false;
+}
+
+// Slots that multiply the volume by a key-triggered envelope's level alone
+// (no bias), scaled by a cell of the working copy.
+int VoiceProcessor::findRestSlots(const Part& part, Part::RestSlots& slots) {
     const ModMatrix& matrix = part.modulation.matrix;
+    int count = 0;
     for (int k = 0; k < ModMatrix::kSlots; ++k) {
         const ModSlot& slot = matrix.slot(k);
         const ModRoute& r = slot.route;
@@ -388,16 +404,12 @@ bool VoiceProcessor::volumeAtRest(const VoiceControl& c, const Part& part) {
             e >= VoiceControl::kEnvelopes || slot.amount >= VoiceControl::kModulatedCells) {
             continue;
         }
-        const EnvelopeState& env = c.envelopes[e];
         const auto trigger = static_cast<EnvelopeTrigger>(
             part.params.choice(ModulationParams::envelopeParam(ParamId::Eg1Trigger, e)));
-        if ((env.stage != EnvelopeStage::Release && env.stage != EnvelopeStage::Off) ||
-            !followsKeys(trigger)) {
-            continue;
-        }
-        if (std::fabs(env.level * c.params[slot.amount]) <= kRestFactor) return true;
+        if (!followsKeys(trigger)) continue;
+        slots[count++] = {static_cast<std::uint8_t>(e), slot.amount};
     }
-    return false;
+    return count;
 }
 
 bool VoiceProcessor::render(std::span<Voice* const> voices, Part& part) {

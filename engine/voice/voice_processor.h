@@ -122,6 +122,9 @@ class VoiceProcessor {
     // giving at most kRestFactor, which cannot grow before the voice starts
     // again.
     static bool volumeAtRest(const VoiceControl& control, const Part& part);
+    // The slots volumeAtRest looks at, from the part's slots and envelope
+    // triggers; answers their count.
+    static int findRestSlots(const Part& part, Part::RestSlots& slots);
 
     // Whether the voice's routing of its last control step lets it run its
     // modules in turn (see runsInTurn below).

@@ -461,6 +461,13 @@ INSTANTIATE_TEST_SUITE_P(
                     kSecond,
                     {},
                     Gathers::Never},
+        // The envelope on the volume turns to LFO 1's wraps while parked: it
+        // no longer holds the volume at rest, and the voices wake with it.
+        ParkingCase{"volume_envelope_turns_to_an_lfo_while_parked",
+                    kPlainSources,
+                    {param(kTouch, ParamId::Eg1Trigger, 3)},
+                    Parks::Yes,
+                    {kTouch, kTouch + 100}},
         // The voices sleep from the start: part 0 holds no notes for a long
         // time, then plays.
         ParkingCase{
