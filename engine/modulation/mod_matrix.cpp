@@ -1,5 +1,6 @@
 #include "engine/modulation/mod_matrix.h"
 
+#include <bit>
 #include <cmath>
 
 #include "params/mod_amount.h"
@@ -47,16 +48,27 @@ float ModMatrix::setUp(int k) {
     slot.amount = ModCell::param(modAmountId(k + 1));
     slots_[k] = slot;
     depth_[k] = d.depth;
+    const std::uint32_t bit = 1u << k;
+    if (slot.route.active) {
+        active_.fetch_or(bit, std::memory_order_release);
+    } else {
+        active_.fetch_and(~bit, std::memory_order_release);
+    }
     return d.depth;
 }
 
 void ModMatrix::run(const ModCellSpace& cells) const {
-    for (const ModSlot& slot : slots_) {
+    for (std::uint32_t left = active_.load(std::memory_order_acquire); left != 0;
+         left &= left - 1) {
+        const ModSlot& slot = slots_[std::countr_zero(left)];
         const ModRoute& r = slot.route;
         if (!r.active) continue;
         const float v = cells[r.source] * cells[slot.amount] + r.bias;
-        cells[r.add] += v;
-        cells[r.multiply] *= v;
+        if (r.add != ModCell::kDummy) {
+            cells[r.add] += v;
+        } else {
+            cells[r.multiply] *= v;
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 
 #include "engine/modulation/mod_cells.h"
 #include "engine/modulation/mod_routing.h"
@@ -27,6 +29,14 @@ class ModMatrix {
     static constexpr int kNoModulation = 64;  // the amount byte of no modulation
 
     ModMatrix() { reset(); }
+    ModMatrix(const ModMatrix& other) { *this = other; }
+    ModMatrix& operator=(const ModMatrix& other) {
+        stored_ = other.stored_;
+        slots_ = other.slots_;
+        depth_ = other.depth_;
+        active_.store(other.active_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        return *this;
+    }
     // Every slot without source, destination 0, amount 64.
     void reset();
 
@@ -41,8 +51,9 @@ class ModMatrix {
     float depth(int k) const { return depth_[k]; }
 
     // [audio thread] Slots 1..20 on one voice: v = source x amount + bias,
-    // added to the slot's additive cell and multiplied into its
-    // multiplicative cell.
+    // added to the slot's additive cell or multiplied into its multiplicative
+    // cell (the other half of a route is the dummy cell, which nothing reads).
+    // Only the active slots run, in their order.
     void run(const ModCellSpace& cells) const;
     // [audio thread] Each level cell times the gain of its accumulator.
     static void applyLevels(const ModCellSpace& cells, const LevelCurve& curve);
@@ -60,6 +71,11 @@ class ModMatrix {
     std::array<StoredSlot, kSlots> stored_{};
     std::array<ModSlot, kSlots> slots_{};
     std::array<float, kSlots> depth_{};
+    // Bit k: slot k's route is active. A setter on another thread sets up the
+    // slot, then its bit; a run that reads the bits before the slot sees the
+    // slot as it was.
+    std::atomic<std::uint32_t> active_{0};
+    static_assert(kSlots <= 32);
 };
 
 }  // namespace orlo

@@ -8,6 +8,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "params/mod_amount.h"
 
@@ -178,6 +181,109 @@ TEST(ModMatrixTest, ResetClearsEverySlot) {
         EXPECT_NEAR(m.depth(k), 0.0f, 1e-6f) << k;
     }
 }
+
+// Slots are written in any order and switched off and on again; the matrix,
+// and copies of it, must give bit for bit what a pass over all twenty slots
+// in order gives (each slot's value added to its additive cell and
+// multiplied into its multiplicative one).
+struct SlotWrite {
+    int slot;  // 1..20
+    int source;
+    int destination;
+    int amount;
+};
+
+struct ActiveSlotsCase {
+    const char* name;
+    std::vector<SlotWrite> writes;
+    int activeSlots;  // active after the writes
+};
+
+std::ostream& operator<<(std::ostream& os, const ActiveSlotsCase& c) {
+    return os << c.name;
+}
+
+class ModMatrixActiveSlotsTest : public ::testing::TestWithParam<ActiveSlotsCase> {};
+
+// Cells with a distinct value each, the amount cells holding the depths.
+VoiceCells filledCells(const ModMatrix& m) {
+    VoiceCells v(m);
+    for (int c = 0; c < M::kEnd; ++c) {
+        if (c == M::kZero || c == M::kDummy) continue;
+        if (c >= M::kParamCells || c < toIndex(modAmountId(1)) || c > toIndex(modAmountId(20))) {
+            v[c] = 0.25f + 0.01f * static_cast<float>(c);
+        }
+    }
+    return v;
+}
+
+TEST_P(ModMatrixActiveSlotsTest, RunGivesWhatAPassOverEverySlotInOrderGives) {
+    const ActiveSlotsCase& c = GetParam();
+    ModMatrix m;
+    for (const SlotWrite& w : c.writes) setSlot(m, w.slot, w.source, w.destination, w.amount);
+    int active = 0;
+    for (int k = 0; k < ModMatrix::kSlots; ++k) active += m.slot(k).route.active;
+    EXPECT_EQ(active, c.activeSlots);
+
+    VoiceCells expected = filledCells(m);
+    const ModCellSpace cells = expected.space();
+    for (int k = 0; k < ModMatrix::kSlots; ++k) {
+        const ModSlot& slot = m.slot(k);
+        if (!slot.route.active) continue;
+        const float v = cells[slot.route.source] * cells[slot.amount] + slot.route.bias;
+        cells[slot.route.add] += v;
+        cells[slot.route.multiply] *= v;
+    }
+    ModMatrix assigned;
+    setSlot(assigned, 20, 9, 22, 100);
+    assigned = m;
+    const ModMatrix copied(m);
+    const std::array<const ModMatrix*, 3> matrices = {&m, &copied, &assigned};
+    for (const ModMatrix* matrix : matrices) {
+        VoiceCells v = filledCells(*matrix);
+        matrix->run(v.space());
+        for (int cell = 0; cell < M::kEnd; ++cell) {
+            if (cell == M::kDummy) continue;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(v[cell]),
+                      std::bit_cast<std::uint32_t>(expected[cell]))
+                << "cell " << cell;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, ModMatrixActiveSlotsTest,
+    ::testing::Values(
+        // A new program: EG 1 on the volume, EG 2 on cutoff 1.
+        ActiveSlotsCase{"new_program", {{1, 5, 22, 127}, {18, 6, 13, 114}}, 2},
+        // Slot 2 scales the amount of slot 11, which must run after it; slot
+        // 20 adds velocity to the volume's accumulator.
+        ActiveSlotsCase{"amount_of_a_later_slot",
+                        {{11, 3, 13, 90}, {2, 9, 45, 100}, {20, 3, 22, 20}, {1, 2, 0, 70}},
+                        4},
+        // Slot 3 loses its source and gets it back; slot 4 loses its
+        // destination for one without a kind; slot 5 loses its source for good.
+        ActiveSlotsCase{"switched_off_and_on",
+                        {{3, 9, 0, 90},
+                         {4, 13, 23, 100},
+                         {5, 4, 14, 110},
+                         {3, 0, 0, 90},
+                         {4, 13, 76, 100},
+                         {3, 10, 0, 90},
+                         {5, 0, 14, 110}},
+                        1},
+        // Every slot, each reading what earlier ones wrote.
+        ActiveSlotsCase{
+            "every_slot",
+            [] {
+                std::vector<SlotWrite> w;
+                for (int k = 1; k <= 20; ++k) {
+                    w.push_back({k, 1 + (k * 7) % 18, k <= 10 ? 44 + k : (k * 5) % 76, 40 + 4 * k});
+                }
+                return w;
+            }(),
+            20}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace orlo
