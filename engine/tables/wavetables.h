@@ -84,26 +84,6 @@ class Wavetables {
         const WaveSegment& s = level[phase >> kSegmentShift];
         return static_cast<float>(static_cast<std::int32_t>(phase)) * s.slope + s.offset;
     }
-    // The eight-wide form runs only inlined into functions compiled for AVX2
-    // (see lane_vector.h).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
-    // Reads side by side (four or eight lanes): lane k reads levels[k] at its
-    // 25-bit phase.
-    template <class F>
-    static F read(const Level* const* levels, typename LaneTypes<F>::Uint phase) {
-        using I = typename LaneTypes<F>::Int;
-        F slope;
-        F offset;
-        for (int k = 0; k < kWidthOf<F>; ++k) {
-            const WaveSegment& s = (*levels[k])[phase[k] >> kSegmentShift];
-            slope[k] = s.slope;
-            offset[k] = s.offset;
-        }
-        return toFloat(std::bit_cast<I>(phase)) * slope + offset;
-    }
-
-#pragma GCC diagnostic pop
 
   private:
     static constexpr std::array<int, kLevels> kHarmonicLimits = {255, 192, 128, 96, 64, 48, 32, 24,

@@ -116,18 +116,21 @@ void VoiceLanes::eachSet(std::span<VoiceLanes> groups, Narrow&& narrow, Wide&& w
 
 namespace {
 
-// A level of (slope, offset) segments read at each lane's phase, as
-// SpectrumTable::read reads one.
-template <class Level>
-LaneFloat readLevels(const Level* const* levels, LaneUint phase) {
-    LaneFloat slope;
-    LaneFloat offset;
-    for (int k = 0; k < kLaneCount; ++k) {
+// Each lane's table of (slope, offset) segments read at each lane's phase,
+// as Wavetables::read and SpectrumTable::read read one (segment phase >> 16).
+// (Eight-wide gathers were measured slower here than these lane by lane
+// loads.)
+template <class F, class Level>
+F readLevels(const std::array<const Level*, kWidthOf<F>>& levels,
+             typename LaneTypes<F>::Uint phase) {
+    F slope;
+    F offset;
+    for (int k = 0; k < kWidthOf<F>; ++k) {
         const WaveSegment& s = (*levels[k])[phase[k] >> 16];
         slope[k] = s.slope;
         offset[k] = s.offset;
     }
-    return toFloat(std::bit_cast<LaneInt>(phase)) * slope + offset;
+    return toFloat(std::bit_cast<typename LaneTypes<F>::Int>(phase)) * slope + offset;
 }
 
 }  // namespace
@@ -174,12 +177,6 @@ void VoiceLanes::storeBus(const std::array<bool, kSourceCount>& written) {
         if (!written[c]) continue;
         const LaneFloat last = cells_[c][frames_ - 1];
         for (int k = 0; k < count_; ++k) voices_[k]->state.bus.cells[c] = last[k];
-    }
-}
-
-void VoiceLanes::padLanes(Block& block) const {
-    for (int i = 0; i < frames_; ++i) {
-        for (int k = count_; k < kLaneCount; ++k) block[i][k] = block[i][0];
     }
 }
 
@@ -265,8 +262,8 @@ void VoiceLanes::oscillatorFrames(const Lanes<F>& lanes, int index, SourceSlot o
         if constexpr (kFm) {
             at = (phase + WavetableOscillator::roundPhaseOffset(fm[i] * depth.Next())) & mask;
         }
-        F y = Wavetables::read<F>(levels.data(), at);
-        if constexpr (kWm) y = Wavetables::read<F>(levels.data(), (phase + wm.Next()) & mask) - y;
+        F y = readLevels<F>(levels, at);
+        if constexpr (kWm) y = readLevels<F>(levels, (phase + wm.Next()) & mask) - y;
         output.set(i, y);
     }
     for (int k = 0; k < kWidth; ++k) {
@@ -316,63 +313,85 @@ void VoiceLanes::runSubOscillator() {
     }
 }
 
+void VoiceLanes::runSpectrumOscillator(std::span<VoiceLanes> groups) {
+    eachSet(
+        groups, [](const Lanes<LaneFloat>& l) { spectrumFrames<LaneFloat>(l); },
+        [](VoiceLanes* a, VoiceLanes* b) { spectrumWide(a, b); });
+}
+
+void VoiceLanes::spectrumWide(VoiceLanes* a, VoiceLanes* b) {
+    spectrumFrames<WideFloat>(Lanes<WideFloat>{{a, b}});
+}
+
 // SpectrumOscillator::Next, lane by lane: one sub-oscillator after the
 // other over every frame, each folded into the running sum as Next folds it.
 // A sub-oscillator that crossfades to a new level in any lane runs its own
-// per-sample step lane after lane.
-void VoiceLanes::runSpectrumOscillator() {
+// per-sample step lane after lane (lanes without a voice of their own then
+// repeat the first lane).
+template <class F>
+void VoiceLanes::spectrumFrames(const Lanes<F>& lanes) {
     using S = SpectrumOscillator;
-    const auto spectrum = [&](int k) -> S& { return voices_[k]->sources.spectrum_; };
-    RampLanes morphRamp = loadRamp([&](int k) -> ValueRamp& { return spectrum(k).morph_; });
-    Block morph;
-    for (int i = 0; i < frames_; ++i) morph[i] = morphRamp.Next();
-    storeRamp(morphRamp, count_, [&](int k) -> ValueRamp& { return spectrum(k).morph_; });
-    Block& out = cell(SourceSlot::SpectrumOscillator);
-    const LaneUint mask = laneUint(S::kPhaseMask);
+    using U = typename LaneTypes<F>::Uint;
+    constexpr int kWidth = kWidthOf<F>;
+    const auto spectrum = [&](int k) -> S& { return lanes.voice(k).sources.spectrum_; };
+    int owned = 0;
+    while (owned < kWidth && lanes.owns(owned)) ++owned;
+    const int frames = lanes.first().frames_;
+    RampOf<F> morphRamp = loadRamp<F>([&](int k) -> ValueRamp& { return spectrum(k).morph_; });
+    std::array<F, Part::kFrames> morph;
+    for (int i = 0; i < frames; ++i) morph[i] = morphRamp.Next();
+    for (int k = 0; k < owned; ++k) spectrum(k).morph_.setValue(morphRamp.value[k]);
+    std::array<F, Part::kFrames> sum;
+    const U mask = splat<U>(S::kPhaseMask);
     const int running = spectrum(0).running_;
     for (int j = 0; j < running; ++j) {
         const float gain = S::kSumGain[j];
         bool fading = false;
-        for (int k = 0; k < count_; ++k) fading = fading || spectrum(k).subs_[j].fading;
+        for (int k = 0; k < owned; ++k) fading = fading || spectrum(k).subs_[j].fading;
         if (fading) {
             // A crossfade between levels (a few sub-blocks of a glide): the
             // sub-oscillator's own step, lane after lane.
-            for (int k = 0; k < count_; ++k) {
+            for (int k = 0; k < owned; ++k) {
                 S::Sub& sub = spectrum(k).subs_[j];
-                for (int i = 0; i < frames_; ++i) {
+                for (int i = 0; i < frames; ++i) {
                     const float value = sub.Next(morph[i][k]);
-                    out[i][k] = j == 0 ? value : (out[i][k] + value) * gain;
+                    sum[i][k] = j == 0 ? value : (sum[i][k] + value) * gain;
                 }
             }
-            padLanes(out);
+            for (int i = 0; i < frames; ++i) {
+                for (int k = owned; k < kWidth; ++k) sum[i][k] = sum[i][0];
+            }
             continue;
         }
         using Level = SpectrumTable::Level;
-        std::array<const Level*, kLaneCount> setA;
-        std::array<const Level*, kLaneCount> setB;
-        LaneUint phase;
-        PhaseRampLanes increment;
-        for (int k = 0; k < kLaneCount; ++k) {
+        std::array<const Level*, kWidth> setA;
+        std::array<const Level*, kWidth> setB;
+        U phase;
+        U incrementValue;
+        U incrementStep;
+        for (int k = 0; k < kWidth; ++k) {
             const S::Sub& sub = spectrum(k).subs_[j];
             setA[k] = sub.setA;
             setB[k] = sub.setB;
             phase[k] = sub.phase;
-            increment.value[k] = sub.increment.value();
-            increment.step[k] = sub.increment.step();
+            incrementValue[k] = sub.increment.value();
+            incrementStep[k] = sub.increment.step();
         }
-        for (int i = 0; i < frames_; ++i) {
+        PhaseRampOf<U> increment{incrementValue, incrementStep};
+        for (int i = 0; i < frames; ++i) {
             phase = (phase + increment.Next()) & mask;
-            const LaneFloat a = readLevels(setA.data(), phase);
-            const LaneFloat value = a + morph[i] * (readLevels(setB.data(), phase) - a);
-            out[i] = j == 0 ? value : (out[i] + value) * gain;
+            const F a = readLevels<F>(setA, phase);
+            const F value = a + morph[i] * (readLevels<F>(setB, phase) - a);
+            sum[i] = j == 0 ? value : (sum[i] + value) * gain;
         }
-        for (int k = 0; k < count_; ++k) {
+        for (int k = 0; k < owned; ++k) {
             S::Sub& sub = spectrum(k).subs_[j];
             sub.phase = phase[k];
             sub.increment.setValue(increment.value[k]);
         }
     }
-    for (int i = 0; i < frames_; ++i) out[i] = out[i] * S::kOutputGain;
+    const CellLanes<F> out = lanes.cell(SourceSlot::SpectrumOscillator);
+    for (int i = 0; i < frames; ++i) out.set(i, sum[i] * S::kOutputGain);
 }
 
 // NoiseSource::Next and NextPink, lane by lane.
@@ -550,87 +569,118 @@ void VoiceLanes::waveDelayFrames(const Lanes<F>& lanes, const SoftClipTables::Ta
     }
 }
 
+void VoiceLanes::runShaper(std::span<VoiceLanes> groups, const ShaperTables& tables, float dcA,
+                           float dcB) {
+    eachSet(
+        groups, [&](const Lanes<LaneFloat>& l) { shaperFrames<LaneFloat>(l, tables, dcA, dcB); },
+        [&](VoiceLanes* a, VoiceLanes* b) { shaperWide(a, b, tables, dcA, dcB); });
+}
+
+void VoiceLanes::shaperWide(VoiceLanes* a, VoiceLanes* b, const ShaperTables& tables, float dcA,
+                            float dcB) {
+    shaperFrames<WideFloat>(Lanes<WideFloat>{{a, b}}, tables, dcA, dcB);
+}
+
 // Shaper::Process, lane by lane.
-void VoiceLanes::runShaper(const ShaperTables& tables, float dcA, float dcB) {
-    const auto shaper = [&](int k) -> Shaper& { return voices_[k]->state.shaper; };
+template <class F>
+void VoiceLanes::shaperFrames(const Lanes<F>& lanes, const ShaperTables& tables, float dcA,
+                              float dcB) {
+    const auto shaper = [&](int k) -> Shaper& { return lanes.voice(k).state.shaper; };
     const ShaperTables::Table& curve = tables.curve(shaper(0).curve_);
-    RampLanes level = loadRamp([&](int k) -> ValueRamp& { return shaper(k).level_; });
-    LaneFloat memory = loadFloat([&](int k) { return shaper(k).dcMemory_; });
-    const Block& in = cell(shaper(0).input);
-    Block& out = cell(SourceSlot::Shaper);
-    for (int i = 0; i < frames_; ++i) {
-        const LaneFloat y = curve(in[i] * level.Next());
+    RampOf<F> level = loadRamp<F>([&](int k) -> ValueRamp& { return shaper(k).level_; });
+    F memory = loadFloat<F>([&](int k) { return shaper(k).dcMemory_; });
+    const CellLanes<F> in = lanes.cell(shaper(0).input);
+    const CellLanes<F> out = lanes.cell(SourceSlot::Shaper);
+    const int frames = lanes.first().frames_;
+    for (int i = 0; i < frames; ++i) {
+        const F y = curve(in[i] * level.Next());
         memory = dcA * memory + dcB * y;
-        out[i] = y - memory;
+        out.set(i, y - memory);
     }
-    storeRamp(level, count_, [&](int k) -> ValueRamp& { return shaper(k).level_; });
-    for (int k = 0; k < count_; ++k) shaper(k).dcMemory_ = memory[k];
+    for (int k = 0; k < kWidthOf<F>; ++k) {
+        if (!lanes.owns(k)) continue;
+        shaper(k).level_.setValue(level.value[k]);
+        shaper(k).dcMemory_ = memory[k];
+    }
+}
+
+void VoiceLanes::runFormantFilter(std::span<VoiceLanes> groups) {
+    eachSet(
+        groups, [](const Lanes<LaneFloat>& l) { formantFrames<LaneFloat>(l); },
+        [](VoiceLanes* a, VoiceLanes* b) { formantWide(a, b); });
+}
+
+void VoiceLanes::formantWide(VoiceLanes* a, VoiceLanes* b) {
+    formantFrames<WideFloat>(Lanes<WideFloat>{{a, b}});
 }
 
 // FormantFilter::ProcessPeaks or ProcessNotches, lane by lane.
-void VoiceLanes::runFormantFilter() {
+template <class V>
+void VoiceLanes::formantFrames(const Lanes<V>& lanes) {
     using F = FormantFilter;
-    const auto formant = [&](int k) -> F& { return voices_[k]->state.formant; };
-    std::array<std::array<RampLanes, 3>, F::kBands> c;
-    std::array<LaneFloat, F::kBands> y1;
-    std::array<LaneFloat, F::kBands> y2;
-    std::array<LaneFloat, F::kBands> u1;
-    std::array<LaneFloat, F::kBands> u2;
+    const auto formant = [&](int k) -> F& { return lanes.voice(k).state.formant; };
+    std::array<std::array<RampOf<V>, 3>, F::kBands> c;
+    std::array<V, F::kBands> y1;
+    std::array<V, F::kBands> y2;
+    std::array<V, F::kBands> u1;
+    std::array<V, F::kBands> u2;
     for (int b = 0; b < F::kBands; ++b) {
         for (int j = 0; j < 3; ++j) {
-            c[b][j] =
-                loadRamp([&](int k) -> ValueRamp& { return formant(k).bands_[b].coefficients[j]; });
+            c[b][j] = loadRamp<V>(
+                [&](int k) -> ValueRamp& { return formant(k).bands_[b].coefficients[j]; });
         }
-        y1[b] = loadFloat([&](int k) { return formant(k).bands_[b].y1; });
-        y2[b] = loadFloat([&](int k) { return formant(k).bands_[b].y2; });
-        u1[b] = loadFloat([&](int k) { return formant(k).bands_[b].u1; });
-        u2[b] = loadFloat([&](int k) { return formant(k).bands_[b].u2; });
+        y1[b] = loadFloat<V>([&](int k) { return formant(k).bands_[b].y1; });
+        y2[b] = loadFloat<V>([&](int k) { return formant(k).bands_[b].y2; });
+        u1[b] = loadFloat<V>([&](int k) { return formant(k).bands_[b].u1; });
+        u2[b] = loadFloat<V>([&](int k) { return formant(k).bands_[b].u2; });
     }
-    RampLanes depth = loadRamp([&](int k) -> ValueRamp& { return formant(k).depth_; });
-    const Block& in = cell(formant(0).input);
-    Block& out = cell(SourceSlot::FormantFilter);
+    RampOf<V> depth = loadRamp<V>([&](int k) -> ValueRamp& { return formant(k).depth_; });
+    const CellLanes<V> in = lanes.cell(formant(0).input);
+    const CellLanes<V> out = lanes.cell(SourceSlot::FormantFilter);
+    const int frames = lanes.first().frames_;
     if (formant(0).type_ == FormantType::Peak) {
         // Bands in parallel.
-        for (int i = 0; i < frames_; ++i) {
-            const LaneFloat x = in[i];
-            LaneFloat sum = laneFloat(0.0f);
+        for (int i = 0; i < frames; ++i) {
+            const V x = in[i];
+            V sum = splat<V>(0.0f);
             for (int b = 0; b < F::kBands; ++b) {
-                const LaneFloat a = c[b][0].Next();
-                const LaneFloat b1 = c[b][1].Next();
-                const LaneFloat b2 = c[b][2].Next();
-                const LaneFloat u = a * x;
-                const LaneFloat y = u - u2[b] + b1 * y1[b] - b2 * y2[b];
+                const V a = c[b][0].Next();
+                const V b1 = c[b][1].Next();
+                const V b2 = c[b][2].Next();
+                const V u = a * x;
+                const V y = u - u2[b] + b1 * y1[b] - b2 * y2[b];
                 y2[b] = y1[b];
                 y1[b] = y;
                 u2[b] = u1[b];
                 u1[b] = u;
                 sum += y;
             }
-            const LaneFloat d = depth.Next();
-            out[i] = (1.0f - d) * x + d * sum;
+            const V d = depth.Next();
+            out.set(i, (1.0f - d) * x + d * sum);
         }
     } else {
         // Bands in series.
-        for (int i = 0; i < frames_; ++i) {
-            const LaneFloat x = in[i];
-            LaneFloat through = x;
+        for (int i = 0; i < frames; ++i) {
+            const V x = in[i];
+            V through = x;
             for (int b = 0; b < F::kBands; ++b) {
-                const LaneFloat a = c[b][0].Next();
-                const LaneFloat b2 = c[b][1].Next();
-                const LaneFloat z = c[b][2].Next();
-                const LaneFloat u = a * through;
-                const LaneFloat y = u - z * u1[b] + u2[b] + a * z * y1[b] - b2 * y2[b];
+                const V a = c[b][0].Next();
+                const V b2 = c[b][1].Next();
+                const V z = c[b][2].Next();
+                const V u = a * through;
+                const V y = u - z * u1[b] + u2[b] + a * z * y1[b] - b2 * y2[b];
                 y2[b] = y1[b];
                 y1[b] = y;
                 u2[b] = u1[b];
                 u1[b] = u;
                 through = y;
             }
-            const LaneFloat d = depth.Next();
-            out[i] = (1.0f - d) * x + d * through;
+            const V d = depth.Next();
+            out.set(i, (1.0f - d) * x + d * through);
         }
     }
-    for (int k = 0; k < count_; ++k) {
+    for (int k = 0; k < kWidthOf<V>; ++k) {
+        if (!lanes.owns(k)) continue;
         F& f = formant(k);
         for (int b = 0; b < F::kBands; ++b) {
             F::Band& band = f.bands_[b];

@@ -91,19 +91,20 @@ class VoiceLanes {
         runFmOscillator(groups, 2, SourceSlot::Osc3);
     }
     void runSubOscillator();
-    void runSpectrumOscillator();
+    static void runSpectrumOscillator(std::span<VoiceLanes> groups);
     // White noise and "(open)", and pink noise when it runs.
     void runNoise(bool pink);
     void runRingModulator();
     void runMixer(bool submix45);
     static void runWaveDelay(std::span<VoiceLanes> groups, const SoftClipTables::Table& limiter);
-    void runShaper(const ShaperTables& tables, float dcA, float dcB);
+    static void runShaper(std::span<VoiceLanes> groups, const ShaperTables& tables, float dcA,
+                          float dcB);
     // Filter 1 or 2 (index 0 or 1) of one to four groups of one plan: their
     // sample loops interleave, so one set of lanes' chain of per-sample steps
     // (feedback, soft clip, poles) runs while the others' wait.
     static void runFilter(int index, std::span<VoiceLanes> groups,
                           const SoftClipTables::Table& clip);
-    void runFormantFilter();
+    static void runFormantFilter(std::span<VoiceLanes> groups);
     // Adds each voice, group after group in lane order, into frame
     // (i + 1) x step - 1 of buffer for its frame i; overdrive through `clip`.
     // Answers each voice's largest squared output in meterPeaks (four per
@@ -137,6 +138,18 @@ class VoiceLanes {
                                                                         SourceSlot out,
                                                                         SourceSlot fmInput);
     template <class F>
+    static void shaperFrames(const Lanes<F>& lanes, const ShaperTables& tables, float dcA,
+                             float dcB);
+    __attribute__((target("avx2"), flatten)) static void shaperWide(VoiceLanes* a, VoiceLanes* b,
+                                                                    const ShaperTables& tables,
+                                                                    float dcA, float dcB);
+    template <class F>
+    static void formantFrames(const Lanes<F>& lanes);
+    __attribute__((target("avx2"), flatten)) static void formantWide(VoiceLanes* a, VoiceLanes* b);
+    template <class F>
+    static void spectrumFrames(const Lanes<F>& lanes);
+    __attribute__((target("avx2"), flatten)) static void spectrumWide(VoiceLanes* a, VoiceLanes* b);
+    template <class F>
     static void waveDelayFrames(const Lanes<F>& lanes, const SoftClipTables::Table& limiter);
     __attribute__((target("avx2"), flatten)) static void waveDelayWide(
         VoiceLanes* a, VoiceLanes* b, const SoftClipTables::Table& limiter);
@@ -155,8 +168,6 @@ class VoiceLanes {
     __attribute__((target("avx2"), flatten)) static void amplifierWide(
         VoiceLanes* a, VoiceLanes* b, const Amplifier& amp, const SoftClipTables::Table& clip,
         std::span<StereoFrame> buffer, int step, float* meterPeaks);
-    // After a module that ran lane by lane: its cell's padding lanes repeat lane 0.
-    void padLanes(Block& block) const;
 
     std::array<Voice*, kLaneCount> voices_;
     int count_;

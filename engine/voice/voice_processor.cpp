@@ -771,7 +771,7 @@ void VoiceProcessor::renderInTurn(Voice* const* voices, int count, Part& part, M
                 for (VoiceLanes& l : used) l.runSubOscillator();
                 break;
             case 4:
-                for (VoiceLanes& l : used) l.runSpectrumOscillator();
+                VoiceLanes::runSpectrumOscillator(used);
                 break;
             case 5:
                 for (VoiceLanes& l : used) l.runNoise(!(mask & M::PinkNoise));
@@ -786,7 +786,7 @@ void VoiceProcessor::renderInTurn(Voice* const* voices, int count, Part& part, M
                 VoiceLanes::runWaveDelay(used, waveDelayLimiter_);
                 break;
             case 10:
-                for (VoiceLanes& l : used) l.runShaper(shaperTables_, amp.dcA, amp.dcB);
+                VoiceLanes::runShaper(used, shaperTables_, amp.dcA, amp.dcB);
                 break;
             case 11:
                 VoiceLanes::runFilter(0, used, filterClip_);
@@ -795,7 +795,7 @@ void VoiceProcessor::renderInTurn(Voice* const* voices, int count, Part& part, M
                 VoiceLanes::runFilter(1, used, filterClip_);
                 break;
             case 13:
-                for (VoiceLanes& l : used) l.runFormantFilter();
+                VoiceLanes::runFormantFilter(used);
                 break;
             default:
                 break;
