@@ -134,6 +134,20 @@ void VoiceModulation::runLfosAndEnvelopes(VoiceControl& voice, const Part& part,
     publishSources(voice);
 }
 
+namespace {
+
+LfoWave lfoWave(const PartParams& params, int lfo) {
+    return static_cast<LfoWave>(
+        std::clamp(params.choice(MP::lfoParam(ParamId::Lfo1Wave, lfo)), 0, 6));
+}
+
+// Whether the LFO runs at the tempo-synced rate.
+bool lfoSynced(const PartParams& params, int lfo) {
+    return params.choice(MP::lfoParam(ParamId::Lfo1Sync, lfo)) == static_cast<int>(LfoSync::Midi);
+}
+
+}  // namespace
+
 // "S&H" reads the previous LFO's current value: LFO 1 reads LFO 4's of the
 // last sub-block, the others the value their predecessor just took.
 void VoiceModulation::runLfos(VoiceControl& voice, const PartParams& params, float pink,
@@ -142,12 +156,9 @@ void VoiceModulation::runLfos(VoiceControl& voice, const PartParams& params, flo
     const ModulationCells& m = voice.modulation;
     for (int l = 0; l < VoiceControl::kLfos; ++l) {
         const float rate = m[M::kLfoRate + l];
-        const bool synced =
-            params.choice(MP::lfoParam(ParamId::Lfo1Sync, l)) == static_cast<int>(LfoSync::Midi);
         LfoInputs in;
-        in.wave = static_cast<LfoWave>(
-            std::clamp(params.choice(MP::lfoParam(ParamId::Lfo1Wave, l)), 0, 6));
-        if (synced) {
+        in.wave = lfoWave(params, l);
+        if (lfoSynced(params, l)) {
             in.increment = LfoState::syncedIncrement(rate, tickIncrement);
         } else {
             in.increment = LfoState::freeIncrement(rate);
@@ -216,10 +227,8 @@ void VoiceModulation::planParked(VoiceControl& voice, const PartParams& params) 
     VoiceControl::Parking::Plan& plan = voice.parking.plan;
     const ModulationCells& m = voice.modulation;
     for (int l = 0; l < VoiceControl::kLfos; ++l) {
-        plan.lfoWaves[l] = static_cast<LfoWave>(
-            std::clamp(params.choice(MP::lfoParam(ParamId::Lfo1Wave, l)), 0, 6));
-        plan.lfoSynced[l] =
-            params.choice(MP::lfoParam(ParamId::Lfo1Sync, l)) == static_cast<int>(LfoSync::Midi);
+        plan.lfoWaves[l] = lfoWave(params, l);
+        plan.lfoSynced[l] = lfoSynced(params, l);
         plan.lfoRates[l] = m[M::kLfoRate + l];
         plan.lfoLevels[l] = m[M::kLfoLevel + l];
     }
