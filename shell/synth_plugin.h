@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editor/editor_model.h"
+#include "engine/dsp/large_pages.h"
 #include "engine/engine_listener.h"
 #include "engine/synth_engine.h"
 #include "params/parameter_table.h"
@@ -35,7 +36,10 @@ class SequencerStore;
 class SynthEditor;
 struct SongTable;
 
+// An instance is about 12 MB (mostly the engine's part effects and the
+// program store), so it sits on large pages.
 class SynthPlugin : public vst2::EffectBase,
+                    public platform::OnLargePages,
                     public EditorModel,
                     private EngineListener,
                     private MidiHost,

@@ -6,13 +6,11 @@
 
 namespace orlo {
 
-PartWaveSets::PartWaveSets() {
-    for (auto& sets : tables_) {
-        for (auto& table : sets) {
-            // Init publishes the shared plain sines: the buffers stay untouched.
-            table = std::make_unique_for_overwrite<SpectrumTable>();
-            table->Init();
-        }
+PartWaveSets::PartWaveSets() : tables_(std::make_unique_for_overwrite<Tables>()) {
+    for (auto& sets : tables_->sets) {
+        // Init publishes the shared plain sines; a set's own buffers are first
+        // written by its first build or copy.
+        for (SpectrumTable& table : sets) table.Init();
     }
 }
 
@@ -47,11 +45,11 @@ bool PartWaveSets::buildSet(int part, int set) {
     const SpectrumBuildSettings& settings = settings_[part][set];
     const double rate = builtRate_[part][set];
     if (const SpectrumTable* same = builtFrom(bands, settings, rate, part, set)) {
-        tables_[part][set]->CopyFrom(*same);
+        tables_->sets[part][set].CopyFrom(*same);
         return true;
     }
     ++builds_;
-    return tables_[part][set]->Build(bands, settings, rate);
+    return tables_->sets[part][set].Build(bands, settings, rate);
 }
 
 const SpectrumTable* PartWaveSets::builtFrom(const Bands& bands,
@@ -63,7 +61,7 @@ const SpectrumTable* PartWaveSets::builtFrom(const Bands& bands,
                 !sameSettings(settings_[p][s], settings) || bands_[p][s] != bands) {
                 continue;
             }
-            return tables_[p][s].get();
+            return &tables_->sets[p][s];
         }
     }
     return nullptr;

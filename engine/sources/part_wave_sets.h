@@ -1,8 +1,8 @@
 // PartWaveSets: the spectrum oscillator's wave sets of every part, two
 // per part (spectrum 1 and 2, about 256 KB each, allocated once with the
-// engine), with the band values each set was last built from, so that a new
-// sample rate can build them again. Builds never run on the audio thread; the
-// tables publish a finished build atomically, so voices keep playing.
+// engine, all 8 MB in one block on large pages), with the band values each set was last built from,
+// so that a new sample rate can build them again. Builds never run on the audio thread; the tables
+// publish a finished build atomically, so voices keep playing.
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 #include <mutex>
 #include <span>
 
+#include "engine/dsp/large_pages.h"
 #include "engine/tables/spectrum_table.h"
 #include "params/param_id.h"
 
@@ -27,7 +28,7 @@ class PartWaveSets {
     PartWaveSets(const PartWaveSets&) = delete;
     PartWaveSets& operator=(const PartWaveSets&) = delete;
 
-    const SpectrumTable& table(int part, int set) const { return *tables_[part][set]; }
+    const SpectrumTable& table(int part, int set) const { return tables_->sets[part][set]; }
 
     // [any thread but the audio thread] Builds set 0 or 1 of part from the
     // band bytes with the build settings at rate Hz; a set that was last built
@@ -55,7 +56,11 @@ class PartWaveSets {
     const SpectrumTable* builtFrom(const Bands& bands, const SpectrumBuildSettings& settings,
                                    double rate, int exceptPart, int exceptSet) const;
 
-    std::array<std::array<std::unique_ptr<SpectrumTable>, kSets>, kParts> tables_;
+    struct Tables : platform::OnLargePages {
+        std::array<std::array<SpectrumTable, kSets>, kParts> sets;
+    };
+
+    std::unique_ptr<Tables> tables_;
     std::array<std::array<Bands, kSets>, kParts> bands_{};
     std::array<std::array<SpectrumBuildSettings, kSets>, kParts> settings_{};  // of the last build
     // Rate each set was built for; 0 while it is the plain sine of Init.

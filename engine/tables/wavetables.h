@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/dsp/curve_table.h"
+#include "engine/dsp/large_pages.h"
 
 namespace orlo {
 
@@ -21,7 +22,7 @@ struct WaveSegment {
     float offset;
 };
 
-class Wavetables {
+class Wavetables : public platform::OnLargePages {  // about 5 MB
   public:
     static constexpr int kWaves = 64;
     static constexpr int kLevels = 16;
