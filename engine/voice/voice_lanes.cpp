@@ -108,9 +108,21 @@ template <class Narrow, class Wide>
 void VoiceLanes::eachSet(std::span<VoiceLanes> groups, Narrow&& narrow, Wide&& wide) {
     const std::size_t n = groups.size();
     if (wideLanes()) {
-        for (std::size_t g = 0; g < n; g += 2) wide(&groups[g], &groups[g + 1 < n ? g + 1 : g]);
+        for (std::size_t g = 0; g < n; g += 2)
+            wide(&groups[g], g + 1 < n ? &groups[g + 1] : nullptr);
     } else {
         for (VoiceLanes& l : groups) narrow(Lanes<LaneFloat>{{&l}});
+    }
+}
+
+// A group left alone runs four lanes wide, also inside the AVX2 entries: its
+// lane-by-lane table reads and stores are half those of an eight-wide set.
+template <class Kernel>
+void VoiceLanes::onLanes(VoiceLanes* a, VoiceLanes* b, Kernel&& kernel) {
+    if (b == nullptr) {
+        kernel(Lanes<LaneFloat>{{a}});
+    } else {
+        kernel(Lanes<WideFloat>{{a, b}});
     }
 }
 
@@ -188,7 +200,7 @@ void VoiceLanes::runOscillator1(std::span<VoiceLanes> groups) {
         eachSet(
             groups,
             [](const Lanes<LaneFloat>& l) {
-                oscillatorFrames<LaneFloat, false, kWm>(l, 0, SourceSlot::Osc1, SourceSlot::Open);
+                oscillatorFrames<false, kWm>(l, 0, SourceSlot::Osc1, SourceSlot::Open);
             },
             [](VoiceLanes* a, VoiceLanes* b) {
                 oscillatorWide<false, kWm>(a, b, 0, SourceSlot::Osc1, SourceSlot::Open);
@@ -207,9 +219,7 @@ void VoiceLanes::runFmOscillator(std::span<VoiceLanes> groups, int index, Source
     const auto run = [&]<bool kWm>() {
         eachSet(
             groups,
-            [&](const Lanes<LaneFloat>& l) {
-                oscillatorFrames<LaneFloat, true, kWm>(l, index, out, fm);
-            },
+            [&](const Lanes<LaneFloat>& l) { oscillatorFrames<true, kWm>(l, index, out, fm); },
             [&](VoiceLanes* a, VoiceLanes* b) { oscillatorWide<true, kWm>(a, b, index, out, fm); });
     };
     if (src.osc_[index].wmOn_) {
@@ -222,11 +232,12 @@ void VoiceLanes::runFmOscillator(std::span<VoiceLanes> groups, int index, Source
 template <bool kFm, bool kWm>
 void VoiceLanes::oscillatorWide(VoiceLanes* a, VoiceLanes* b, int index, SourceSlot out,
                                 SourceSlot fmInput) {
-    oscillatorFrames<WideFloat, kFm, kWm>(Lanes<WideFloat>{{a, b}}, index, out, fmInput);
+    onLanes(a, b,
+            [&](const auto& lanes) { oscillatorFrames<kFm, kWm>(lanes, index, out, fmInput); });
 }
 
 // NextSyncSource (without sync cells) and NextFm, lane by lane.
-template <class F, bool kFm, bool kWm>
+template <bool kFm, bool kWm, class F>
 void VoiceLanes::oscillatorFrames(const Lanes<F>& lanes, int index, SourceSlot out,
                                   SourceSlot fmInput) {
     using U = typename LaneTypes<F>::Uint;
@@ -320,7 +331,7 @@ void VoiceLanes::runSpectrumOscillator(std::span<VoiceLanes> groups) {
 }
 
 void VoiceLanes::spectrumWide(VoiceLanes* a, VoiceLanes* b) {
-    spectrumFrames<WideFloat>(Lanes<WideFloat>{{a, b}});
+    onLanes(a, b, [](const auto& lanes) { spectrumFrames(lanes); });
 }
 
 // SpectrumOscillator::Next, lane by lane: one sub-oscillator after the
@@ -498,7 +509,7 @@ void VoiceLanes::runWaveDelay(std::span<VoiceLanes> groups, const SoftClipTables
 }
 
 void VoiceLanes::waveDelayWide(VoiceLanes* a, VoiceLanes* b, const SoftClipTables::Table& limiter) {
-    waveDelayFrames<WideFloat>(Lanes<WideFloat>{{a, b}}, limiter);
+    onLanes(a, b, [&](const auto& lanes) { waveDelayFrames(lanes, limiter); });
 }
 
 // WaveDelay::Process, lane by lane: the line is read, the output cell
@@ -578,7 +589,7 @@ void VoiceLanes::runShaper(std::span<VoiceLanes> groups, const ShaperTables& tab
 
 void VoiceLanes::shaperWide(VoiceLanes* a, VoiceLanes* b, const ShaperTables& tables, float dcA,
                             float dcB) {
-    shaperFrames<WideFloat>(Lanes<WideFloat>{{a, b}}, tables, dcA, dcB);
+    onLanes(a, b, [&](const auto& lanes) { shaperFrames(lanes, tables, dcA, dcB); });
 }
 
 // Shaper::Process, lane by lane.
@@ -611,7 +622,7 @@ void VoiceLanes::runFormantFilter(std::span<VoiceLanes> groups) {
 }
 
 void VoiceLanes::formantWide(VoiceLanes* a, VoiceLanes* b) {
-    formantFrames<WideFloat>(Lanes<WideFloat>{{a, b}});
+    onLanes(a, b, [](const auto& lanes) { formantFrames(lanes); });
 }
 
 // FormantFilter::ProcessPeaks or ProcessNotches, lane by lane.
@@ -752,6 +763,12 @@ void VoiceLanes::filterRun(std::span<VoiceLanes> groups, int index,
 template <VoiceLanes::FilterRun kRun, int kSets>
 void VoiceLanes::filterWide(VoiceLanes* groups, int count, int index,
                             const SoftClipTables::Table& clip) {
+    if (count == 1) {
+        // One group alone: four lanes wide.
+        const Lanes<LaneFloat> one{{groups}};
+        filterFrames<LaneFloat, kRun, 1>(&one, index, clip);
+        return;
+    }
     std::array<Lanes<WideFloat>, kSets> sets;
     for (int s = 0; s < kSets; ++s) {
         const int g = 2 * s;
@@ -884,7 +901,9 @@ void VoiceLanes::runAmplifier(std::span<VoiceLanes> groups, const Amplifier& amp
 void VoiceLanes::amplifierWide(VoiceLanes* a, VoiceLanes* b, const Amplifier& amp,
                                const SoftClipTables::Table& clip, std::span<StereoFrame> buffer,
                                int step, float* meterPeaks) {
-    amplifierFrames<WideFloat>(Lanes<WideFloat>{{a, b}}, amp, clip, buffer, step, meterPeaks);
+    onLanes(a, b, [&](const auto& lanes) {
+        amplifierFrames(lanes, amp, clip, buffer, step, meterPeaks);
+    });
 }
 
 // VoiceProcessor::renderAmplifier, lane by lane. meterPeaks: one per lane.

@@ -82,7 +82,7 @@ class VoiceLanes {
 
     // ---- The modules, each over every frame ----
     // Those that take the groups run over each of them (eight-wide: two at a
-    // time; a group left alone runs in both halves and keeps its first).
+    // time; a group left alone runs four lanes wide in the AVX2 code).
     static void runOscillator1(std::span<VoiceLanes> groups);
     static void runOscillator2(std::span<VoiceLanes> groups) {
         runFmOscillator(groups, 1, SourceSlot::Osc2);
@@ -125,11 +125,14 @@ class VoiceLanes {
 
     static void runFmOscillator(std::span<VoiceLanes> groups, int index, SourceSlot out);
     // Runs kernel(lanes) over the groups, four or eight lanes wide; wide(a,
-    // b) is the kernel's eight-wide entry.
+    // b) is the kernel's AVX2 entry (b null: a alone, four lanes wide).
     template <class Narrow, class Wide>
     static void eachSet(std::span<VoiceLanes> groups, Narrow&& narrow, Wide&& wide);
+    // kernel(Lanes<LaneFloat>) for a alone (b null), else kernel(Lanes<WideFloat>).
+    template <class Kernel>
+    static void onLanes(VoiceLanes* a, VoiceLanes* b, Kernel&& kernel);
 
-    template <class F, bool kFm, bool kWm>
+    template <bool kFm, bool kWm, class F>
     static void oscillatorFrames(const Lanes<F>& lanes, int index, SourceSlot out,
                                  SourceSlot fmInput);
     template <bool kFm, bool kWm>
