@@ -54,9 +54,15 @@ class CurveTable {
     // operator() reads it.
     template <class F>
     F operator()(F u) const {
-        using I = typename LaneTypes<F>::Int;
         const F x = u * scale_;
-        F r = x - x0_ + 0.5f;
+        return at(x, x);
+    }
+    // The lookup of x = u * scale where indexX lies in the segment that x
+    // lies in (a caller may have it earlier than x).
+    template <class F>
+    F at(F x, F indexX) const {
+        using I = typename LaneTypes<F>::Int;
+        F r = indexX - x0_ + 0.5f;
         r = r >= 1.0f ? r : splat<F>(0.0f);  // also catches NaN
         r = r >= static_cast<float>(N - 1) ? splat<F>(static_cast<float>(N - 1)) : r;
         const I i = truncate(r);

@@ -801,6 +801,8 @@ void VoiceLanes::filterFrames(const Lanes<F>* sets, int index, const SoftClipTab
     const F k1 = splat<F>(numerators.first);
     const F k2 = splat<F>(numerators.second);
     const F zero = splat<F>(0.0f);
+    static_assert(Fl::kClipArgument * SoftClipTables::kInputScale == 1.0f);
+    const float clipScale = clip.scale();
     std::array<State, kSets> st;
     for (int s = 0; s < kSets; ++s) {
         State& z = st[s];
@@ -826,7 +828,11 @@ void VoiceLanes::filterFrames(const Lanes<F>* sets, int index, const SoftClipTab
             std::array<F, Fl::kMemories>& m = z.m;
             const F driven = z.in[i] * z.drive.Next() + z.carried;
             z.peak = laneMax(z.peak, driven * driven);
-            const F x = clip(driven * Fl::kClipArgument);
+            // The clip reads the segment of `driven` itself, which its
+            // argument times the table's scale gives back exactly (or, below
+            // 2^-115, the middle segment as `driven` does): the segment's
+            // read does not wait for the two products.
+            const F x = clip.at(driven * Fl::kClipArgument * clipScale, driven);
             F o;
             if constexpr (kRun == FilterRun::Poles) {
                 const F gx = z.c[0].Next();
