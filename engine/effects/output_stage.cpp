@@ -17,23 +17,32 @@ OutputStage::OutputStage() : outputClip_(SoftClipTables::instance()[SoftClip::B]
 void OutputStage::render(Parts& parts, const std::array<bool, kParts>& active, MasterParams& master,
                          float* out) {
     controlEffects(parts, active, master);
-    mix_ = Mix{};
+    // Only the sends and the channels of pairs some part plays into are read.
     std::array<bool, kPairs> played{};
     played[0] = true;
     for (int p = 0; p < kParts; ++p) {
-        if (!active[p]) continue;
-        played[pairOf(parts[p])] = true;
-        mixPart(p, parts[p], mix_);
+        if (active[p]) played[pairOf(parts[p])] = true;
     }
-    const float silence = outputClip_(0.0f);
+    for (int c = 0; c < kChannels; ++c) {
+        if (played[c / 2]) mix_.pairs[c].fill(0.0f);
+    }
+    for (Channel* send :
+         {&mix_.reverbLeft, &mix_.reverbRight, &mix_.chorusLeft, &mix_.chorusRight}) {
+        send->fill(0.0f);
+    }
+    for (int p = 0; p < kParts; ++p) {
+        if (active[p]) mixPart(p, parts[p], mix_);
+    }
     for (int n = 0; n < kFrames; ++n) {
-        Pairs& pairs = mix_.pairs[n];
-        applyMaster(master, mix_.sends[n], pairs);
-        float* frame = out + n * kChannels;
-        for (int k = 0; k < kPairs; ++k) {
-            frame[2 * k] = played[k] ? outputClip_(pairs[2 * k]) : silence;
-            frame[2 * k + 1] = played[k] ? outputClip_(pairs[2 * k + 1]) : silence;
-        }
+        const Sends sends = {mix_.reverbLeft[n], mix_.reverbRight[n], mix_.chorusLeft[n],
+                             mix_.chorusRight[n]};
+        applyMaster(master, sends, mix_.pairs[0][n], mix_.pairs[1][n]);
+    }
+    std::fill_n(out, kFrames * kChannels, outputClip_(0.0f));
+    for (int c = 0; c < kChannels; ++c) {
+        if (!played[c / 2]) continue;
+        const Channel& channel = mix_.pairs[c];
+        for (int n = 0; n < kFrames; ++n) out[n * kChannels + c] = outputClip_(channel[n]);
     }
 }
 
@@ -57,6 +66,8 @@ void OutputStage::controlEffects(Parts& parts, const std::array<bool, kParts>& a
     if (chorusOn_) chorus_.Control(master);
 }
 
+// The insert effects run frame by frame; the gains, the sums into the pair
+// and the sends and the meter's squares then run over the whole block.
 void OutputStage::mixPart(int p, Part& part, Mix& mix) {
     const ModuleMask mask = effectMasks_[p];
     const PartMixer& m = part.mixer;
@@ -67,53 +78,67 @@ void OutputStage::mixPart(int p, Part& part, Mix& mix) {
     const int pair = pairOf(part);
     const float reverb = m.value(PartSetting::ReverbSend);
     const float chorus = m.value(PartSetting::ChorusSend);
-    PeakMeter& meter = part.meter(PartMeter::PartOutput);
+    Channel left;
+    Channel right;
     for (int n = 0; n < kFrames; ++n) {
-        float left = part.buffer[n].left;
-        float right = part.buffer[n].right;
-        if (!(mask & VoiceModule::Distortion)) runDistortion(p, left, right);
-        if (!(mask & VoiceModule::DelayEffect)) runDelayEffect(p, left, right);
-        if (!(mask & VoiceModule::ChorusEffect)) runChorusEffect(p, left, right);
-        left *= gainLeft;
-        right *= gainRight;
-        Pairs& pairs = mix.pairs[n];
-        pairs[2 * pair] += left;
-        pairs[2 * pair + 1] += right;
-        Sends& sends = mix.sends[n];
-        sends.reverbLeft += left * reverb;
-        sends.reverbRight += right * reverb;
-        sends.chorusLeft += left * chorus;
-        sends.chorusRight += right * chorus;
-        meter.feed(std::max(left * left, right * right));
+        left[n] = part.buffer[n].left;
+        right[n] = part.buffer[n].right;
     }
+    constexpr ModuleMask kEffects =
+        VoiceModule::Distortion | VoiceModule::DelayEffect | VoiceModule::ChorusEffect;
+    if ((mask & kEffects) != kEffects) {
+        for (int n = 0; n < kFrames; ++n) {
+            if (!(mask & VoiceModule::Distortion)) runDistortion(p, left[n], right[n]);
+            if (!(mask & VoiceModule::DelayEffect)) runDelayEffect(p, left[n], right[n]);
+            if (!(mask & VoiceModule::ChorusEffect)) runChorusEffect(p, left[n], right[n]);
+        }
+    }
+    Channel& pairLeft = mix.pairs[2 * pair];
+    Channel& pairRight = mix.pairs[2 * pair + 1];
+    Channel squares;
+    for (int n = 0; n < kFrames; ++n) {
+        const float l = left[n] * gainLeft;
+        const float r = right[n] * gainRight;
+        pairLeft[n] += l;
+        pairRight[n] += r;
+        mix.reverbLeft[n] += l * reverb;
+        mix.reverbRight[n] += r * reverb;
+        mix.chorusLeft[n] += l * chorus;
+        mix.chorusRight[n] += r * chorus;
+        squares[n] = std::max(l * l, r * r);
+    }
+    PeakMeter& meter = part.meter(PartMeter::PartOutput);
+    for (int n = 0; n < kFrames; ++n) meter.feed(squares[n]);
 }
 
-void OutputStage::applyMaster(const MasterParams& master, const Sends& sends, Pairs& pairs) {
-    runMasterReverb(master, sends, pairs);
-    runMasterChorus(sends, pairs);
+void OutputStage::applyMaster(const MasterParams& master, const Sends& sends, float& left,
+                              float& right) {
+    runMasterReverb(master, sends, left, right);
+    runMasterChorus(sends, left, right);
     const float volume = master.value(MasterSetting::Volume);
     const float pan = master.value(MasterSetting::Pan);
-    pairs[0] *= volume * pan;
-    pairs[1] *= volume * (1.0f - pan);
-    masterMeters_[0].feed(pairs[0] * pairs[0]);
-    masterMeters_[1].feed(pairs[1] * pairs[1]);
+    left *= volume * pan;
+    right *= volume * (1.0f - pan);
+    masterMeters_[0].feed(left * left);
+    masterMeters_[1].feed(right * right);
 }
 
 // With the reverb off its sends are dropped; its return is scaled here, the
 // chorus return is the master chorus's own level.
-void OutputStage::runMasterReverb(const MasterParams& master, const Sends& sends, Pairs& pairs) {
+void OutputStage::runMasterReverb(const MasterParams& master, const Sends& sends, float& left,
+                                  float& right) {
     if (!reverbOn_) return;
     const StereoFrame y = reverb_.Process(sends.reverbLeft, sends.reverbRight);
     const float level = master.value(MasterSetting::ReverbReturn);
-    pairs[0] += y.left * level;
-    pairs[1] += y.right * level;
+    left += y.left * level;
+    right += y.right * level;
 }
 
-void OutputStage::runMasterChorus(const Sends& sends, Pairs& pairs) {
+void OutputStage::runMasterChorus(const Sends& sends, float& left, float& right) {
     if (!chorusOn_) return;
     const StereoFrame y = chorus_.Process(sends.chorusLeft, sends.chorusRight);
-    pairs[0] += y.left;
-    pairs[1] += y.right;
+    left += y.left;
+    right += y.right;
 }
 
 void OutputStage::clearEffectMemories(int part) {

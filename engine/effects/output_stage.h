@@ -62,17 +62,22 @@ class OutputStage {
     const MasterReverb& reverb() const { return reverb_; }
 
   private:
+    using Channel = std::array<float, kFrames>;
+    // What the parts leave in the pairs' channels and the sends over the
+    // sub-block, each channel a block of frames.
+    struct Mix {
+        std::array<Channel, kChannels> pairs{};
+        Channel reverbLeft{};
+        Channel reverbRight{};
+        Channel chorusLeft{};
+        Channel chorusRight{};
+    };
+    // One frame of the sends.
     struct Sends {
         float reverbLeft = 0.0f;
         float reverbRight = 0.0f;
         float chorusLeft = 0.0f;
         float chorusRight = 0.0f;
-    };
-    using Pairs = std::array<float, kChannels>;
-    // What the parts leave in the pairs and sends, frame by frame.
-    struct Mix {
-        std::array<Pairs, kFrames> pairs{};
-        std::array<Sends, kFrames> sends{};
     };
 
     // Once per sub-block: the effects' ramps and on/off states, and the
@@ -83,7 +88,8 @@ class OutputStage {
     void mixPart(int p, Part& part, Mix& mix);
     // The output pair a part plays into.
     static int pairOf(const Part& part);
-    void applyMaster(const MasterParams& master, const Sends& sends, Pairs& pairs);
+    // The master effects, volume and pan on pair 0 (left, right in place) of one frame.
+    void applyMaster(const MasterParams& master, const Sends& sends, float& left, float& right);
 
     // ---- Insert effects of one part, in their order (left, right in place) ----
     // Distortion.
@@ -94,9 +100,9 @@ class OutputStage {
     void runChorusEffect(int p, float& l, float& r) { effects_[p].chorus.Process(l, r); }
     // ---- Master effects, returned into pair 0 ----
     // Master reverb.
-    void runMasterReverb(const MasterParams& master, const Sends& sends, Pairs& pairs);
+    void runMasterReverb(const MasterParams& master, const Sends& sends, float& left, float& right);
     // Master chorus.
-    void runMasterChorus(const Sends& sends, Pairs& pairs);
+    void runMasterChorus(const Sends& sends, float& left, float& right);
 
     const SoftClipTables::Table& outputClip_;
     std::array<PeakMeter, 2> masterMeters_{};

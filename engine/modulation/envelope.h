@@ -7,6 +7,8 @@
 // triggered by an LFO is toggled by that LFO's wraps.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/tables/envelope_tables.h"
@@ -98,6 +100,27 @@ struct EnvelopeState {
 
     // [audio thread] One sub-block.
     void run(const EnvelopeSettings& settings, const EnvelopeTables& tables);
+
+    // [audio thread] One sub-block (run); answers whether it changed any bit
+    // of the state. A releasing or stopped envelope moves only its level and
+    // takes the sustain level.
+    bool runChanged(const EnvelopeSettings& settings, const EnvelopeTables& tables) {
+        if (stage == EnvelopeStage::Release || stage == EnvelopeStage::Off) {
+            const float coefficient =
+                stage == EnvelopeStage::Release ? releaseCoefficient : kOffCoefficient;
+            const float next = level + (target - level) * coefficient;
+            const bool changed =
+                std::bit_cast<std::uint32_t>(next) != std::bit_cast<std::uint32_t>(level) ||
+                std::bit_cast<std::uint32_t>(settings.sustain) !=
+                    std::bit_cast<std::uint32_t>(sustain);
+            level = next;
+            sustain = settings.sustain;
+            return changed;
+        }
+        const EnvelopeState before = *this;
+        run(settings, tables);
+        return !sameAs(before);
+    }
 
     // Whether the two states hold the same bits (a step that changed nothing).
     bool sameAs(const EnvelopeState& other) const {

@@ -5,6 +5,7 @@
 // one-pole smoother (0.15 per sub-block).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "engine/tables/lfo_waves.h"
@@ -42,6 +43,10 @@ struct LfoState {
     float value = 0.0f;
     float output = 0.0f;
     float slope = 0.0f;  // per-sub-block step of "Random"
+    // The free-running increment of the rate cell last asked for (freeRateKnown).
+    float freeRate = 0.0f;
+    std::uint32_t freeRateIncrement = 0;
+    bool freeRateKnown = false;
 
     // [audio thread] One sub-block; answers whether the phase wrapped.
     bool run(const LfoInputs& in, const LfoWaves& waves) {
@@ -68,6 +73,14 @@ struct LfoState {
         return wrapped;
     }
 
+    // [audio thread] One sub-block of a table wave (Sine..RampDown) at the
+    // increment of the last one: what run does for such a wave.
+    void runTable(LfoWave wave, float level, const LfoWaves& waves) {
+        phase = (phase + increment) & kPhaseMask;
+        value = waves.read(wave, phase);
+        output += (value * level - output) * kOutputSmoothing;
+    }
+
     // The phase increment per sub-block for a rate cell: free-running,
     // 128 x 2^(16 rate) (the pitch scale of the spectrum oscillator's table,
     // at least 128); tempo-synced, round(rate x tickIncrement) where rate is
@@ -78,6 +91,17 @@ struct LfoState {
         return inc < kHalfCycle ? inc : kHalfCycle;
     }
     static std::uint32_t syncedIncrement(float rate, double tickIncrement);
+    // freeIncrement(rate), kept for the rate last asked for: the rate cell
+    // rarely moves from one sub-block to the next.
+    std::uint32_t freeIncrementOf(float rate) {
+        if (!freeRateKnown ||
+            std::bit_cast<std::uint32_t>(rate) != std::bit_cast<std::uint32_t>(freeRate)) {
+            freeRate = rate;
+            freeRateIncrement = freeIncrement(rate);
+            freeRateKnown = true;
+        }
+        return freeRateIncrement;
+    }
 };
 
 }  // namespace orlo

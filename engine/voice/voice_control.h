@@ -80,6 +80,7 @@ struct VoiceControl {
             std::array<bool, kLfos> lfoSynced{};  // to the clock: the rate reads the tempo
             std::array<float, kLfos> lfoRates{};
             std::array<float, kLfos> lfoLevels{};
+            bool lfoTables = false;  // every LFO reads a table wave
             std::array<EnvelopeSettings, kEnvelopes> envelopes{};
             // Envelopes whose latest step changed nothing: with the same
             // settings every later step changes nothing either.

@@ -161,7 +161,7 @@ void VoiceModulation::runLfos(VoiceControl& voice, const PartParams& params, flo
         if (lfoSynced(params, l)) {
             in.increment = LfoState::syncedIncrement(rate, tickIncrement);
         } else {
-            in.increment = LfoState::freeIncrement(rate);
+            in.increment = voice.lfos[l].freeIncrementOf(rate);
         }
         in.previousValue = voice.lfos[(l + VoiceControl::kLfos - 1) % VoiceControl::kLfos].value;
         in.pink = pink;
@@ -195,26 +195,36 @@ void VoiceModulation::runParked(VoiceControl& voice, const Part& part, float pin
     if (!parking.planned) planParked(voice, part.params);
     VoiceControl::Parking::Plan& plan = parking.plan;
     const LfoWaves& waves = LfoWaves::instance();
-    for (int l = 0; l < VoiceControl::kLfos; ++l) {
-        LfoState& lfo = voice.lfos[l];
-        LfoInputs in;
-        in.wave = plan.lfoWaves[l];
-        in.increment = plan.lfoSynced[l]
-                           ? LfoState::syncedIncrement(plan.lfoRates[l], tickIncrement)
-                           : lfo.increment;
-        in.previousValue = voice.lfos[(l + VoiceControl::kLfos - 1) % VoiceControl::kLfos].value;
-        in.pink = pink;
-        in.level = plan.lfoLevels[l];
-        lfo.run(in, waves);
+    if (plan.lfoTables) {
+        // Table waves only: each LFO reads its own phase alone, so no LFO
+        // waits for the value of the one before it.
+        for (int l = 0; l < VoiceControl::kLfos; ++l) {
+            LfoState& lfo = voice.lfos[l];
+            if (plan.lfoSynced[l]) {
+                lfo.increment = LfoState::syncedIncrement(plan.lfoRates[l], tickIncrement);
+            }
+            lfo.runTable(plan.lfoWaves[l], plan.lfoLevels[l], waves);
+        }
+    } else {
+        for (int l = 0; l < VoiceControl::kLfos; ++l) {
+            LfoState& lfo = voice.lfos[l];
+            LfoInputs in;
+            in.wave = plan.lfoWaves[l];
+            in.increment = plan.lfoSynced[l]
+                               ? LfoState::syncedIncrement(plan.lfoRates[l], tickIncrement)
+                               : lfo.increment;
+            in.previousValue =
+                voice.lfos[(l + VoiceControl::kLfos - 1) % VoiceControl::kLfos].value;
+            in.pink = pink;
+            in.level = plan.lfoLevels[l];
+            lfo.run(in, waves);
+        }
     }
     // No envelope follows an LFO's wraps in a part whose voices park.
     const EnvelopeTables& tables = EnvelopeTables::instance();
     for (int e = 0; e < VoiceControl::kEnvelopes; ++e) {
         if (plan.envelopeAtRest[e]) continue;
-        EnvelopeState& env = voice.envelopes[e];
-        const EnvelopeState before = env;
-        env.run(plan.envelopes[e], tables);
-        plan.envelopeAtRest[e] = env.sameAs(before);
+        plan.envelopeAtRest[e] = !voice.envelopes[e].runChanged(plan.envelopes[e], tables);
     }
     publishSources(voice);
 }
@@ -232,6 +242,8 @@ void VoiceModulation::planParked(VoiceControl& voice, const PartParams& params) 
         plan.lfoRates[l] = m[M::kLfoRate + l];
         plan.lfoLevels[l] = m[M::kLfoLevel + l];
     }
+    plan.lfoTables = std::all_of(plan.lfoWaves.begin(), plan.lfoWaves.end(),
+                                 [](LfoWave w) { return static_cast<int>(w) < kLfoTableWaves; });
     for (int e = 0; e < VoiceControl::kEnvelopes; ++e) {
         plan.envelopes[e] = envelopeSettings(voice, params, e);
         plan.envelopeAtRest[e] = false;

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/effects/master_reverb.h"
 #include "engine/tables/soft_clip_tables.h"
 #include "engine/voice/voice_processor.h"
 
@@ -220,6 +222,68 @@ INSTANTIATE_TEST_SUITE_P(Layouts, OutputPairTest,
                          [](const testing::TestParamInfo<PairCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Three sub-blocks in a row, a part on pair 0 and one on pair 3, both sending
+// to the master reverb: each sub-block's pairs and sends hold its own frames
+// alone, and pair 0 carries the reverb's return of those sends.
+TEST(OutputStageTest, EachSubBlockMixesAndSendsOnlyItsOwnFrames) {
+    OutputFixture f;
+    f.master.current[toIndex(MasterSetting::ReverbOn)] = 1.0f;
+    f.master.current[toIndex(MasterSetting::ReverbReturn)] = 0.7f;
+    f.master.current[toIndex(MasterSetting::Volume)] = 0.9f;
+    f.master.current[toIndex(MasterSetting::Pan)] = 0.5f;
+    const std::array<int, 2> pairs = {0, 3};
+    const std::array<float, 2> sends = {0.6f, 0.35f};
+    for (int p = 0; p < 2; ++p) {
+        PartMixer& m = (*f.parts)[p].mixer;
+        m.values[toIndex(PartSetting::OutputPair)] = static_cast<float>(pairs[p]);
+        m.values[toIndex(PartSetting::Pan)] = 0.4f;
+        m.values[toIndex(PartSetting::ReverbSend)] = sends[p];
+        f.active[p] = true;
+    }
+    const auto sampleOf = [](int block, int part, int frame, int side) {
+        return (part == 0 ? 0.2f : -0.15f) * static_cast<float>(3 - block) +
+               0.001f * static_cast<float>(frame + 5 * side);
+    };
+    const auto reference = std::make_unique<MasterReverb>();
+    reference->Configure(MasterReverb::settingsOf(f.master), 44100);
+    const SoftClipTables::Table& clip = SoftClipTables::instance()[SoftClip::B];
+    std::array<float, 2> peaks{};  // each part's largest square
+    for (int block = 0; block < 3; ++block) {
+        for (int p = 0; p < 2; ++p) {
+            for (int n = 0; n < OutputStage::kFrames; ++n) {
+                (*f.parts)[p].buffer[n] = {sampleOf(block, p, n, 0), sampleOf(block, p, n, 1)};
+            }
+        }
+        f.render();
+        for (int n = 0; n < OutputStage::kFrames; ++n) {
+            std::array<float, OutputStage::kChannels> sums{};
+            float sendLeft = 0.0f;
+            float sendRight = 0.0f;
+            for (int p = 0; p < 2; ++p) {
+                const float left = sampleOf(block, p, n, 0) * (1.0f * 0.4f);
+                const float right = sampleOf(block, p, n, 1) * (1.0f * (1.0f - 0.4f));
+                sums[2 * pairs[p]] += left;
+                sums[2 * pairs[p] + 1] += right;
+                sendLeft += left * sends[p];
+                sendRight += right * sends[p];
+                peaks[p] = std::max(peaks[p], std::max(left * left, right * right));
+            }
+            const StereoFrame y = reference->Process(sendLeft, sendRight);
+            sums[0] = (sums[0] + y.left * 0.7f) * (0.9f * 0.5f);
+            sums[1] = (sums[1] + y.right * 0.7f) * (0.9f * (1.0f - 0.5f));
+            for (int ch = 0; ch < OutputStage::kChannels; ++ch) {
+                ASSERT_EQ(f.sample(n, ch), clip(sums[ch]))
+                    << "block " << block << " frame " << n << " channel " << ch;
+            }
+        }
+    }
+    for (int p = 0; p < 2; ++p) {
+        PeakMeter& meter = (*f.parts)[p].meter(PartMeter::PartOutput);
+        meter.publish(1.0f);
+        EXPECT_EQ(meter.reading(), std::sqrt(peaks[p])) << "part " << p;
+    }
+}
 
 // ---- Meters ------------------------------------------------------------------------
 

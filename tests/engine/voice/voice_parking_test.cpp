@@ -58,6 +58,8 @@ struct ParkingCase {
     // Blocks after whose control step all three voices of part 0 are parked.
     std::vector<int> parkedAfter = {};
     Gathers gathers = Gathers::Either;
+    // Parked voices of part 0 run their LFOs as table waves alone for a while.
+    bool tableLfos = false;
 };
 
 std::ostream& operator<<(std::ostream& os, const ParkingCase& c) {
@@ -69,6 +71,7 @@ struct Rendering {
     std::vector<int> parked;  // voices of part 0 parked after each block's control step
     int parkedVoiceBlocks = 0;
     int gatheringVoiceBlocks = 0;  // voices of part 0 with skips gathered after a block
+    int tableLfoVoiceBlocks = 0;   // voices of part 0 parked with table-wave LFOs alone
 };
 
 void chord(SynthEngine& engine, std::initializer_list<int> keys, bool on) {
@@ -103,6 +106,9 @@ Rendering play(const ParkingCase& c, bool parking) {
             const Voice& v = engine->voice(s);
             run.parkedVoiceBlocks += v.control.parking.parked;
             parked += v.owner == 0 && v.control.parking.parked;
+            run.tableLfoVoiceBlocks += v.owner == 0 && v.control.parking.parked &&
+                                       v.control.parking.planned &&
+                                       v.control.parking.plan.lfoTables;
         }
         run.parked.push_back(parked);
         engine->renderBlock(block.data());
@@ -140,6 +146,9 @@ TEST_P(VoiceParkingTest, ParkingRendersWhatTheFullControlStepDoesBitForBit) {
     for (int b : c.unparkedAfter) EXPECT_EQ(parked.parked[b], 0) << "after block " << b;
     for (int b : c.parkedAfter) EXPECT_EQ(parked.parked[b], 3) << "after block " << b;
     EXPECT_EQ(full.gatheringVoiceBlocks, 0);
+    if (c.tableLfos) {
+        EXPECT_GT(parked.tableLfoVoiceBlocks, 100);
+    }
     if (c.gathers == Gathers::Yes) {
         EXPECT_GT(parked.gatheringVoiceBlocks, 100);
     } else if (c.gathers == Gathers::Never) {
@@ -302,6 +311,33 @@ INSTANTIATE_TEST_SUITE_P(
                      param(kTouch, modAmountId(kSlotLfo), 90)},
                     Parks::Yes,
                     {kTouch}},
+        // Four table waves (no "S&H" or "Random"), LFO 1 and 3 tempo-synced,
+        // under an envelope tail on the processors: the tempo changes while
+        // the voices are parked, then LFO 1 is routed to the volume just
+        // before the second chord, which sounds the LFOs' outputs at once.
+        ParkingCase{"table_lfos_and_a_tempo_change_while_parked",
+                    plus(kEnvelopeToProcessors,
+                         {{ParamId::Lfo1Wave, 1},
+                          {ParamId::Lfo1Sync, 1},
+                          {ParamId::Lfo1Rate, 40},
+                          {ParamId::Lfo2Wave, 3},
+                          {ParamId::Lfo2Rate, 85},
+                          {ParamId::Lfo3Wave, 4},
+                          {ParamId::Lfo3Sync, 1},
+                          {ParamId::Lfo3Rate, 60},
+                          {ParamId::Lfo4Wave, 2},
+                          {ParamId::Lfo4Rate, 100}}),
+                    {{kTouch, [](SynthEngine& e) { e.setTickPeriod(150.0); }},
+                     param(kSecond - 2, modSourceId(kSlotLfo), 9),
+                     param(kSecond - 2, modDestId(kSlotLfo), 22),
+                     param(kSecond - 2, modAmountId(kSlotLfo), 90)},
+                    Parks::Yes,
+                    {kSecond - 2},
+                    true,
+                    kSecond,
+                    {kTouch - 1, kSecond - 3},
+                    Gathers::Either,
+                    true},
         // A smoothed value (the cutoff) moves for a while; a plain one (the
         // semitone) steps.
         ParkingCase{"parameter_change_while_parked",
