@@ -44,6 +44,20 @@ TEST(LfoTest, FreeRateFollowsThePitchScale) {
     EXPECT_EQ(LfoState::freeIncrement(-4.0f), 128u);
 }
 
+// The increment an LFO keeps for its last rate follows every change of the
+// rate's bits, including a NaN and a sign of zero, whatever came before.
+TEST(LfoTest, KeptFreeIncrementFollowsEveryRate) {
+    Wavetables::init();
+    const float rates[] = {0.5f, 0.5f, 0.25f, 0.2500001f, 0.0f, -0.0f, 1.0f,
+                           NAN,  NAN,  0.75f, 0.75f,      0.3f, -4.0f, 0.5f};
+    LfoState lfo;
+    for (const float rate : rates) {
+        EXPECT_EQ(lfo.freeIncrementOf(rate), LfoState::freeIncrement(rate)) << rate;
+    }
+    LfoState other;  // a fresh state at the rate 0 finds its increment too
+    EXPECT_EQ(other.freeIncrementOf(0.0f), LfoState::freeIncrement(0.0f));
+}
+
 TEST(LfoTest, TempoSyncedQuarterAt120BpmCyclesEvery22050Samples) {
     const std::uint32_t inc =
         LfoState::syncedIncrement(1.0f / 96.0f, tickIncrement(120.0, 44100.0));
