@@ -2,34 +2,15 @@
 
 namespace orlo {
 
-void EnvelopeState::run(const EnvelopeSettings& settings, const EnvelopeTables& tables) {
-    sustain = settings.sustain;
-    switch (stage) {
-        case EnvelopeStage::Delay:
-            if (delayCount > 0) {
-                --delayCount;
-                return;
-            }
-            beginAttack(settings, tables);
-            runAttack(settings);  // the attack starts in the sub-block the delay ends
+void EnvelopeState::runStart(const EnvelopeSettings& settings, const EnvelopeTables& tables) {
+    if (stage == EnvelopeStage::Delay) {
+        if (delayCount > 0) {
+            --delayCount;
             return;
-        case EnvelopeStage::Attack:
-            runAttack(settings);
-            return;
-        case EnvelopeStage::PunchHold:
-            if (--punchCount <= 0) stage = EnvelopeStage::Decay;
-            return;
-        case EnvelopeStage::Decay:
-            target = sustain;
-            level += (target - level) * decayCoefficient;
-            return;
-        case EnvelopeStage::Release:
-            level += (target - level) * releaseCoefficient;
-            return;
-        case EnvelopeStage::Off:
-            level += (target - level) * kOffCoefficient;
-            return;
+        }
+        beginAttack(settings, tables);
     }
+    runAttack(settings);  // the attack starts in the sub-block the delay ends
 }
 
 // The times are fixed for the rest of the envelope's run when its delay ends.

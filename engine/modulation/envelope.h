@@ -99,23 +99,32 @@ struct EnvelopeState {
     }
 
     // [audio thread] One sub-block.
-    void run(const EnvelopeSettings& settings, const EnvelopeTables& tables);
+    void run(const EnvelopeSettings& settings, const EnvelopeTables& tables) {
+        sustain = settings.sustain;
+        if (stage == EnvelopeStage::Delay || stage == EnvelopeStage::Attack) {
+            runStart(settings, tables);
+        } else {
+            stepAfterAttack();
+        }
+    }
+    // [audio thread] One sub-block of a stage after the attack (punch hold,
+    // decay, release, off), which reads only the sustain level: what run
+    // does with these settings.
+    void runAfterAttack(float sustainLevel) {
+        sustain = sustainLevel;
+        stepAfterAttack();
+    }
 
     // [audio thread] One sub-block (run); answers whether it changed any bit
     // of the state. A releasing or stopped envelope moves only its level and
     // takes the sustain level.
     bool runChanged(const EnvelopeSettings& settings, const EnvelopeTables& tables) {
         if (stage == EnvelopeStage::Release || stage == EnvelopeStage::Off) {
-            const float coefficient =
-                stage == EnvelopeStage::Release ? releaseCoefficient : kOffCoefficient;
-            const float next = level + (target - level) * coefficient;
-            const bool changed =
-                std::bit_cast<std::uint32_t>(next) != std::bit_cast<std::uint32_t>(level) ||
-                std::bit_cast<std::uint32_t>(settings.sustain) !=
-                    std::bit_cast<std::uint32_t>(sustain);
-            level = next;
-            sustain = settings.sustain;
-            return changed;
+            const auto bits = [](float x) { return std::bit_cast<std::uint32_t>(x); };
+            const std::uint32_t levelBefore = bits(level);
+            const std::uint32_t sustainBefore = bits(sustain);
+            runAfterAttack(settings.sustain);
+            return bits(level) != levelBefore || bits(sustain) != sustainBefore;
         }
         const EnvelopeState before = *this;
         run(settings, tables);
@@ -131,6 +140,27 @@ struct EnvelopeState {
     float relativeLevel() const { return level - sustain; }
 
   private:
+    // The delay and the attack.
+    void runStart(const EnvelopeSettings& settings, const EnvelopeTables& tables);
+    void stepAfterAttack() {
+        switch (stage) {
+            case EnvelopeStage::PunchHold:
+                if (--punchCount <= 0) stage = EnvelopeStage::Decay;
+                return;
+            case EnvelopeStage::Decay:
+                target = sustain;
+                level += (target - level) * decayCoefficient;
+                return;
+            case EnvelopeStage::Release:
+                level += (target - level) * releaseCoefficient;
+                return;
+            case EnvelopeStage::Off:
+                level += (target - level) * kOffCoefficient;
+                return;
+            default:
+                return;
+        }
+    }
     void begin(int delayBlocks, float attackTarget) {
         stage = EnvelopeStage::Delay;
         target = attackTarget;

@@ -182,9 +182,7 @@ void VoiceModulation::runEnvelopes(VoiceControl& voice, const PartParams& params
         if (env.stage == EnvelopeStage::Delay || env.stage == EnvelopeStage::Attack) {
             env.run(envelopeSettings(voice, params, e), tables);
         } else {
-            EnvelopeSettings settings;
-            settings.sustain = envelopeSustain(voice, params, e);
-            env.run(settings, tables);
+            env.runAfterAttack(envelopeSustain(voice, params, e));
         }
     }
 }
