@@ -287,15 +287,29 @@ void VoiceLanes::oscillatorFrames(const Lanes<F>& lanes, int index, SourceSlot o
     }
 }
 
+void VoiceLanes::runSubOscillator(std::span<VoiceLanes> groups) {
+    eachSet(
+        groups, [](const Lanes<LaneFloat>& l) { subOscillatorFrames(l); },
+        [](VoiceLanes* a, VoiceLanes* b) { subOscillatorWide(a, b); });
+}
+
+void VoiceLanes::subOscillatorWide(VoiceLanes* a, VoiceLanes* b) {
+    onLanes(a, b, [](const auto& lanes) { subOscillatorFrames(lanes); });
+}
+
 // SubOscillator::Next, lane by lane.
-void VoiceLanes::runSubOscillator() {
+template <class F>
+void VoiceLanes::subOscillatorFrames(const Lanes<F>& lanes) {
     using S = SubOscillator;
-    const auto sub = [&](int k) -> S& { return voices_[k]->sources.sub_; };
-    std::array<LaneUint, S::kDividers> counter;
-    std::array<LaneUint, S::kDividers> period;
-    std::array<LaneUint, S::kDividers> width;
-    LaneFloat offset;
-    for (int k = 0; k < kLaneCount; ++k) {
+    using I = typename LaneTypes<F>::Int;
+    using U = typename LaneTypes<F>::Uint;
+    constexpr int kWidth = kWidthOf<F>;
+    const auto sub = [&](int k) -> S& { return lanes.voice(k).sources.sub_; };
+    std::array<U, S::kDividers> counter;
+    std::array<U, S::kDividers> period;
+    std::array<U, S::kDividers> width;
+    F offset;
+    for (int k = 0; k < kWidth; ++k) {
         const S& s = sub(k);
         for (int d = 0; d < S::kDividers; ++d) {
             counter[d][k] = s.count_[d];
@@ -304,22 +318,24 @@ void VoiceLanes::runSubOscillator() {
         }
         offset[k] = s.offset_;
     }
-    const LaneFloat pulse = laneFloat(S::kPulseLevel);
-    const LaneFloat none = laneFloat(0.0f);
-    const LaneUint one = laneUint(1);
-    const LaneUint zero = laneUint(0);
-    Block& out = cell(SourceSlot::SubOscillator);
-    for (int i = 0; i < frames_; ++i) {
-        LaneFloat sum = laneFloat(0.0f);
+    const F pulse = splat<F>(S::kPulseLevel);
+    const F none = splat<F>(0.0f);
+    const U one = splat<U>(1u);
+    const U zero = splat<U>(0u);
+    const CellLanes<F> out = lanes.cell(SourceSlot::SubOscillator);
+    const int frames = lanes.first().frames_;
+    for (int i = 0; i < frames; ++i) {
+        F sum = splat<F>(0.0f);
         for (int d = 0; d < S::kDividers; ++d) {
-            const LaneUint count = counter[d] + one;
-            const LaneInt past = count > width[d];
+            const U count = counter[d] + one;
+            const I past = count > width[d];
             sum += past ? pulse : none;
             counter[d] = (past & (count > period[d])) ? zero : count;
         }
-        out[i] = sum + offset;
+        out.set(i, sum + offset);
     }
-    for (int k = 0; k < count_; ++k) {
+    for (int k = 0; k < kWidth; ++k) {
+        if (!lanes.owns(k)) continue;
         for (int d = 0; d < S::kDividers; ++d) sub(k).count_[d] = counter[d][k];
     }
 }
@@ -405,54 +421,74 @@ void VoiceLanes::spectrumFrames(const Lanes<F>& lanes) {
     for (int i = 0; i < frames; ++i) out.set(i, sum[i] * S::kOutputGain);
 }
 
+void VoiceLanes::runNoise(std::span<VoiceLanes> groups, bool pink) {
+    eachSet(
+        groups, [&](const Lanes<LaneFloat>& l) { noiseFrames(l, pink); },
+        [&](VoiceLanes* a, VoiceLanes* b) { noiseWide(a, b, pink); });
+}
+
+void VoiceLanes::noiseWide(VoiceLanes* a, VoiceLanes* b, bool pink) {
+    onLanes(a, b, [&](const auto& lanes) { noiseFrames(lanes, pink); });
+}
+
 // NoiseSource::Next and NextPink, lane by lane.
-void VoiceLanes::runNoise(bool pink) {
+template <class F>
+void VoiceLanes::noiseFrames(const Lanes<F>& lanes, bool pink) {
     using N = NoiseSource;
-    const auto noise = [&](int k) -> NoiseSource& { return voices_[k]->sources.noise_; };
-    LaneUint seed;
-    std::array<LaneFloat, N::kPinkStages> stage;
-    for (int k = 0; k < kLaneCount; ++k) {
+    using I = typename LaneTypes<F>::Int;
+    using U = typename LaneTypes<F>::Uint;
+    constexpr int kWidth = kWidthOf<F>;
+    const auto noise = [&](int k) -> NoiseSource& { return lanes.voice(k).sources.noise_; };
+    U seed;
+    std::array<F, N::kPinkStages> stage;
+    for (int k = 0; k < kWidth; ++k) {
         seed[k] = noise(k).seed_;
         for (int s = 0; s < N::kPinkStages; ++s) stage[s][k] = noise(k).pink_[s];
     }
-    Block& white = cell(SourceSlot::WhiteNoise);
-    Block& open = cell(SourceSlot::Open);
+    const int frames = lanes.first().frames_;
+    const CellLanes<F> white = lanes.cell(SourceSlot::WhiteNoise);
+    const CellLanes<F> open = lanes.cell(SourceSlot::Open);
+    std::array<F, Part::kFrames> whiteFrames;
     // The seeds of frames i, i + 1, i + 2 and i + 3 run as four chains, each
     // multiplied by kMultiplier^4 per step (wrap-around, so the same seeds as
     // one multiply per frame) without each frame waiting on the one before.
     constexpr std::uint32_t kMultiplier4 =
         N::kMultiplier * N::kMultiplier * N::kMultiplier * N::kMultiplier;
     static_assert(Part::kFrames % 4 == 0 && Part::kFrames / 4 % 4 == 0);
-    std::array<LaneUint, 4> chain;
+    std::array<U, 4> chain;
     chain[0] = seed * N::kMultiplier;
     for (int j = 1; j < 4; ++j) chain[j] = chain[j - 1] * N::kMultiplier;
-    for (int i = 0; i < frames_; i += 4) {
+    F openLast = splat<F>(0.0f);
+    for (int i = 0; i < frames; i += 4) {
         for (int j = 0; j < 4; ++j) {
-            const LaneFloat w = toFloat(std::bit_cast<LaneInt>(chain[j])) * N::kScale;
-            white[i + j] = w;
-            open[i + j] = w * N::kScale;
+            const F w = toFloat(std::bit_cast<I>(chain[j])) * N::kScale;
+            whiteFrames[i + j] = w;
+            white.set(i + j, w);
+            openLast = w * N::kScale;
+            open.set(i + j, openLast);
         }
-        if (i + 4 < frames_) {
+        if (i + 4 < frames) {
             for (int j = 0; j < 4; ++j) chain[j] *= kMultiplier4;
         }
     }
     seed = chain[3];
     if (pink) {
-        Block& pinkOut = cell(SourceSlot::PinkNoise);
-        for (int i = 0; i < frames_; ++i) {
-            LaneFloat sum = laneFloat(0.0f);
+        const CellLanes<F> pinkOut = lanes.cell(SourceSlot::PinkNoise);
+        for (int i = 0; i < frames; ++i) {
+            F sum = splat<F>(0.0f);
             for (int s = 0; s < N::kPinkStages; ++s) {
-                stage[s] = N::kPinkPole[s] * stage[s] + N::kPinkGain[s] * white[i];
+                stage[s] = N::kPinkPole[s] * stage[s] + N::kPinkGain[s] * whiteFrames[i];
                 sum += stage[s];
             }
-            pinkOut[i] = sum;
+            pinkOut.set(i, sum);
         }
     }
-    for (int k = 0; k < count_; ++k) {
+    for (int k = 0; k < kWidth; ++k) {
+        if (!lanes.owns(k)) continue;
         NoiseSource& n = noise(k);
         n.seed_ = seed[k];
-        n.white_ = white[frames_ - 1][k];
-        n.open_ = open[frames_ - 1][k];
+        n.white_ = whiteFrames[frames - 1][k];
+        n.open_ = openLast[k];
         if (pink) {
             for (int s = 0; s < N::kPinkStages; ++s) n.pink_[s] = stage[s][k];
         }
@@ -461,44 +497,72 @@ void VoiceLanes::runNoise(bool pink) {
 
 // ---- Processors -------------------------------------------------------------------
 
-void VoiceLanes::runRingModulator() {
-    const RingModulator& ring = voices_[0]->state.ring;
-    const Block& a = cell(ring.inputA);
-    const Block& b = cell(ring.inputB);
-    Block& out = cell(SourceSlot::RingModulator);
-    for (int i = 0; i < frames_; ++i) out[i] = a[i] * b[i];
+void VoiceLanes::runRingModulator(std::span<VoiceLanes> groups) {
+    eachSet(
+        groups, [](const Lanes<LaneFloat>& l) { ringFrames(l); },
+        [](VoiceLanes* a, VoiceLanes* b) { ringWide(a, b); });
+}
+
+void VoiceLanes::ringWide(VoiceLanes* a, VoiceLanes* b) {
+    onLanes(a, b, [](const auto& lanes) { ringFrames(lanes); });
+}
+
+template <class F>
+void VoiceLanes::ringFrames(const Lanes<F>& lanes) {
+    const RingModulator& ring = lanes.voice(0).state.ring;
+    const CellLanes<F> a = lanes.cell(ring.inputA);
+    const CellLanes<F> b = lanes.cell(ring.inputB);
+    const CellLanes<F> out = lanes.cell(SourceSlot::RingModulator);
+    const int frames = lanes.first().frames_;
+    for (int i = 0; i < frames; ++i) out.set(i, a[i] * b[i]);
+}
+
+void VoiceLanes::runMixer(std::span<VoiceLanes> groups, bool submix45) {
+    eachSet(
+        groups, [&](const Lanes<LaneFloat>& l) { mixerFrames(l, submix45); },
+        [&](VoiceLanes* a, VoiceLanes* b) { mixerWide(a, b, submix45); });
+}
+
+void VoiceLanes::mixerWide(VoiceLanes* a, VoiceLanes* b, bool submix45) {
+    onLanes(a, b, [&](const auto& lanes) { mixerFrames(lanes, submix45); });
 }
 
 // VoiceMixer::Process, lane by lane.
-void VoiceLanes::runMixer(bool submix45) {
-    const std::array<SourceSlot, VoiceMixer::kInputs> sources = voices_[0]->state.mixer.sources;
-    const int inputs = submix45 ? VoiceMixer::kInputs : 3;
-    std::array<RampLanes, VoiceMixer::kInputs> level;
+template <class F>
+void VoiceLanes::mixerFrames(const Lanes<F>& lanes, bool submix45) {
+    constexpr int kInputs = VoiceMixer::kInputs;
+    const auto mixer = [&](int k) -> VoiceMixer& { return lanes.voice(k).state.mixer; };
+    const std::array<SourceSlot, kInputs> sources = mixer(0).sources;
+    const int inputs = submix45 ? kInputs : 3;
+    std::array<RampOf<F>, kInputs> level;
+    std::array<CellLanes<F>, kInputs> in;
     for (int j = 0; j < inputs; ++j) {
-        level[j] =
-            loadRamp([&](int k) -> ValueRamp& { return voices_[k]->state.mixer.levels_[j]; });
+        level[j] = loadRamp<F>([&](int k) -> ValueRamp& { return mixer(k).levels_[j]; });
+        in[j] = lanes.cell(sources[j]);
     }
-    Block& submix13 = cell(SourceSlot::Submix13);
-    Block& submix45Out = cell(SourceSlot::Submix45);
-    Block& out = cell(SourceSlot::Mixer);
-    const LaneFloat overflow = laneFloat(VoiceMixer::kOverflowSquare);
-    for (int i = 0; i < frames_; ++i) {
-        LaneFloat a = laneFloat(0.0f);
-        for (int j = 0; j < 3; ++j) a += cell(sources[j])[i] * level[j].Next();
-        submix13[i] = a;
-        LaneFloat sum = a;
+    const CellLanes<F> submix13 = lanes.cell(SourceSlot::Submix13);
+    const CellLanes<F> submix45Out = lanes.cell(SourceSlot::Submix45);
+    const CellLanes<F> out = lanes.cell(SourceSlot::Mixer);
+    const F overflow = splat<F>(VoiceMixer::kOverflowSquare);
+    const F zero = splat<F>(0.0f);
+    const int frames = lanes.first().frames_;
+    for (int i = 0; i < frames; ++i) {
+        F a = zero;
+        for (int j = 0; j < 3; ++j) a += in[j][i] * level[j].Next();
+        submix13.set(i, a);
+        F sum = a;
         if (submix45) {
-            LaneFloat b = laneFloat(0.0f);
-            for (int j = 3; j < VoiceMixer::kInputs; ++j)
-                b += cell(sources[j])[i] * level[j].Next();
-            submix45Out[i] = b;
+            F b = zero;
+            for (int j = 3; j < kInputs; ++j) b += in[j][i] * level[j].Next();
+            submix45Out.set(i, b);
             sum += b;
         }
-        out[i] = sum * sum < overflow ? sum : laneFloat(0.0f);
+        out.set(i, sum * sum < overflow ? sum : zero);
     }
     for (int j = 0; j < inputs; ++j) {
-        storeRamp(level[j], count_,
-                  [&](int k) -> ValueRamp& { return voices_[k]->state.mixer.levels_[j]; });
+        for (int k = 0; k < kWidthOf<F>; ++k) {
+            if (lanes.owns(k)) mixer(k).levels_[j].setValue(level[j].value[k]);
+        }
     }
 }
 

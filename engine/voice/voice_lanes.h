@@ -2,10 +2,11 @@
 // side, each module over a whole sub-block before the next. Every bus cell is
 // a block of frames x lanes (one lane per voice). The sources, the ring
 // modulator, the mixer, the wave delay, the shaper, the filters and the
-// amplifier run as four-wide vectors that repeat, lane by lane, the
-// operations of the per-sample modules in their order, so each voice renders
-// the same samples as on its own. Lanes beyond the group's voices repeat the
-// first voice's values and are never stored.
+// amplifier run as four-wide vectors (two groups as eight-wide ones where the
+// processor has AVX2) that repeat, lane by lane, the operations of the
+// per-sample modules in their order, so each voice renders the same samples
+// as on its own. Lanes beyond the group's voices repeat the first voice's
+// values and are never stored.
 #pragma once
 
 #include <array>
@@ -90,12 +91,12 @@ class VoiceLanes {
     static void runOscillator3(std::span<VoiceLanes> groups) {
         runFmOscillator(groups, 2, SourceSlot::Osc3);
     }
-    void runSubOscillator();
+    static void runSubOscillator(std::span<VoiceLanes> groups);
     static void runSpectrumOscillator(std::span<VoiceLanes> groups);
     // White noise and "(open)", and pink noise when it runs.
-    void runNoise(bool pink);
-    void runRingModulator();
-    void runMixer(bool submix45);
+    static void runNoise(std::span<VoiceLanes> groups, bool pink);
+    static void runRingModulator(std::span<VoiceLanes> groups);
+    static void runMixer(std::span<VoiceLanes> groups, bool submix45);
     static void runWaveDelay(std::span<VoiceLanes> groups, const SoftClipTables::Table& limiter);
     static void runShaper(std::span<VoiceLanes> groups, const ShaperTables& tables, float dcA,
                           float dcB);
@@ -140,6 +141,21 @@ class VoiceLanes {
                                                                         VoiceLanes* b, int index,
                                                                         SourceSlot out,
                                                                         SourceSlot fmInput);
+    template <class F>
+    static void subOscillatorFrames(const Lanes<F>& lanes);
+    __attribute__((target("avx2"), flatten)) static void subOscillatorWide(VoiceLanes* a,
+                                                                           VoiceLanes* b);
+    template <class F>
+    static void noiseFrames(const Lanes<F>& lanes, bool pink);
+    __attribute__((target("avx2"), flatten)) static void noiseWide(VoiceLanes* a, VoiceLanes* b,
+                                                                   bool pink);
+    template <class F>
+    static void ringFrames(const Lanes<F>& lanes);
+    __attribute__((target("avx2"), flatten)) static void ringWide(VoiceLanes* a, VoiceLanes* b);
+    template <class F>
+    static void mixerFrames(const Lanes<F>& lanes, bool submix45);
+    __attribute__((target("avx2"), flatten)) static void mixerWide(VoiceLanes* a, VoiceLanes* b,
+                                                                   bool submix45);
     template <class F>
     static void shaperFrames(const Lanes<F>& lanes, const ShaperTables& tables, float dcA,
                              float dcB);

@@ -768,19 +768,19 @@ void VoiceProcessor::renderInTurn(Voice* const* voices, int count, Part& part, M
                 VoiceLanes::runOscillator3(used);
                 break;
             case 3:
-                for (VoiceLanes& l : used) l.runSubOscillator();
+                VoiceLanes::runSubOscillator(used);
                 break;
             case 4:
                 VoiceLanes::runSpectrumOscillator(used);
                 break;
             case 5:
-                for (VoiceLanes& l : used) l.runNoise(!(mask & M::PinkNoise));
+                VoiceLanes::runNoise(used, !(mask & M::PinkNoise));
                 break;
             case 7:
-                for (VoiceLanes& l : used) l.runRingModulator();
+                VoiceLanes::runRingModulator(used);
                 break;
             case 8:
-                for (VoiceLanes& l : used) l.runMixer(!(mask & M::Submix45));
+                VoiceLanes::runMixer(used, !(mask & M::Submix45));
                 break;
             case 9:
                 VoiceLanes::runWaveDelay(used, waveDelayLimiter_);

@@ -313,6 +313,19 @@ INSTANTIATE_TEST_SUITE_P(
                  12,
                  12,
                  3},
+        // The key sets mixer input 1's level, different in every lane, and
+        // LFO 1 moves input 5's (through submix 4-5) from sub-block to
+        // sub-block.
+        TurnCase{"mixer_levels_per_voice_and_moving",
+                 {{ParamId::MixerSource5, source(SourceSlot::SubOscillator)},
+                  {modSourceId(3), 1},  // Keytrack
+                  {modDestId(3), 8},    // Mixer input 1 level
+                  {modAmountId(3), 100},
+                  {modSourceId(4), 9},  // LFO 1
+                  {modDestId(4), 12},   // Mixer input 5 level
+                  {modAmountId(4), 70}},
+                 0,
+                 true},
         // The amplifier's overdrive and bit reduction, and a crossfade
         // between input A and the same cell (which reads the blocked value).
         TurnCase{"overdrive_and_bit_reduction",
