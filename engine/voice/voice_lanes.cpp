@@ -579,7 +579,8 @@ void VoiceLanes::waveDelayWide(VoiceLanes* a, VoiceLanes* b, const SoftClipTable
 // WaveDelay::Process, lane by lane: the line is read, the output cell
 // written, then the inputs (which may name that cell) are written into the
 // line. Lanes without a voice of their own read their stand-in's line and
-// write nothing.
+// write into it what the stand-in's lane writes there (the same value at the
+// same place), so the stores need no test.
 template <class F>
 void VoiceLanes::waveDelayFrames(const Lanes<F>& lanes, const SoftClipTables::Table& limiter) {
     using I = typename LaneTypes<F>::Int;
@@ -587,11 +588,9 @@ void VoiceLanes::waveDelayFrames(const Lanes<F>& lanes, const SoftClipTables::Ta
     constexpr int kWidth = kWidthOf<F>;
     const auto delay = [&](int k) -> W& { return lanes.voice(k).state.waveDelay; };
     std::array<float*, kWidth> line;
-    std::array<bool, kWidth> owns;
     I write;
     for (int k = 0; k < kWidth; ++k) {
         line[k] = lanes.voice(k).waveDelayLine.data();
-        owns[k] = lanes.owns(k);
         write[k] = delay(k).write_;
     }
     RampOf<F> length = loadRamp<F>([&](int k) -> ValueRamp& { return delay(k).length_; });
@@ -613,12 +612,13 @@ void VoiceLanes::waveDelayFrames(const Lanes<F>& lanes, const SoftClipTables::Ta
         const I index = truncate(read);
         const F frac = read - toFloat(index);
         const I at = index & lineMask;
-        const I next = (index + 1) & lineMask;
         F here;
         F there;
         for (int k = 0; k < kWidth; ++k) {
-            here[k] = line[k][at[k]];
-            there[k] = line[k][next[k]];
+            // (index + 1) & mask, from the lane's own place.
+            const int j = at[k];
+            here[k] = line[k][j];
+            there[k] = line[k][(j + 1) & W::kLineMask];
         }
         F y = here + frac * (there - here);
         if (limit) y = limiter(y);
@@ -626,14 +626,12 @@ void VoiceLanes::waveDelayFrames(const Lanes<F>& lanes, const SoftClipTables::Ta
         const F x = a[i] * levelA.Next() + b[i] * levelB.Next();
         const F d = damping.Next();
         const F written = (1.0f - d) * x + d * previous;
-        for (int k = 0; k < kWidth; ++k) {
-            if (owns[k]) line[k][write[k]] = written[k];
-        }
+        for (int k = 0; k < kWidth; ++k) line[k][write[k]] = written[k];
         previous = x;
         write = (write + 1) & lineMask;
     }
     for (int k = 0; k < kWidth; ++k) {
-        if (!owns[k]) continue;
+        if (!lanes.owns(k)) continue;
         W& w = delay(k);
         w.length_.setValue(length.value[k]);
         w.damping_.setValue(damping.value[k]);
