@@ -2,6 +2,9 @@
 // sub-block starts from the previous target, so the ramp lands exactly.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 namespace orlo {
 
 class ValueRamp {
@@ -12,11 +15,18 @@ class ValueRamp {
         delta_ = 0.0f;
     }
 
-    // Aims at `target` over 2^shift samples.
+    // Aims at `target` over 2^shift samples (shift 0..30). The step is the
+    // distance times 2^-shift, which rounds to the same bits as dividing by
+    // 2^shift (a power of two scales exactly, or both round the one exact
+    // quotient alike), without waiting on a division.
     void Start(float target, int shift) {
         value_ = target_;
         target_ = target;
-        delta_ = (target - value_) / static_cast<float>(1 << shift);
+        delta_ = (target - value_) * inverseSteps(shift);
+    }
+    // 2^-shift.
+    static float inverseSteps(int shift) {
+        return std::bit_cast<float>(static_cast<std::uint32_t>(127 - shift) << 23);
     }
 
     float Next() {
