@@ -46,6 +46,10 @@ float ModMatrix::setUp(int k) {
     slot.route = ModRouting::route(s.source, s.destination);
     slot.route.bias += d.second;
     slot.amount = ModCell::param(modAmountId(k + 1));
+    for (const ModCell::Index cell : {slot.route.add, slot.route.multiply}) {
+        const int target = cell - ModCell::kLevelAccumulator;
+        if (target >= 0 && target < ModCell::kLevelTargets) slot.levelBits |= 1u << target;
+    }
     slots_[k] = slot;
     depth_[k] = d.depth;
     const std::uint32_t bit = 1u << k;
@@ -57,7 +61,8 @@ float ModMatrix::setUp(int k) {
     return d.depth;
 }
 
-void ModMatrix::run(const ModCellSpace& cells) const {
+std::uint32_t ModMatrix::run(const ModCellSpace& cells) const {
+    std::uint32_t reached = 0;
     for (std::uint32_t left = active_.load(std::memory_order_acquire); left != 0;
          left &= left - 1) {
         const ModSlot& slot = slots_[std::countr_zero(left)];
@@ -69,7 +74,9 @@ void ModMatrix::run(const ModCellSpace& cells) const {
         } else {
             cells[r.multiply] *= v;
         }
+        reached |= slot.levelBits;
     }
+    return reached;
 }
 
 namespace {
@@ -92,11 +99,13 @@ static_assert([] {
 }  // namespace
 
 // An accumulator that no slot reached still holds exactly 1, whose gain the
-// curve keeps at hand; the others read the table.
-void ModMatrix::applyLevels(const ModCellSpace& cells, const LevelCurve& curve) {
+// curve keeps at hand; the others read the table (unless they hold 1 too).
+void ModMatrix::applyLevels(const ModCellSpace& cells, const LevelCurve& curve,
+                            std::uint32_t reached) {
     const float unity = curve.unityGain();
     ModulationCells& m = *cells.cells;
     const auto gain = [&](int i) {
+        if (!(reached & (1u << i))) return unity;
         const float u = m[ModCell::kLevelAccumulator + i];
         return u == 1.0f ? unity : curve(u);
     };

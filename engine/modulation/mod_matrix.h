@@ -21,6 +21,8 @@ namespace orlo {
 struct ModSlot {
     ModRoute route;
     ModCell::Index amount = 0;  // the slot's amount cell (a parameter cell, smoothed)
+    // Bit t: the route writes the level accumulator of level target t.
+    std::uint32_t levelBits = 0;
 };
 
 class ModMatrix {
@@ -53,10 +55,16 @@ class ModMatrix {
     // [audio thread] Slots 1..20 on one voice: v = source x amount + bias,
     // added to the slot's additive cell or multiplied into its multiplicative
     // cell (the other half of a route is the dummy cell, which nothing reads).
-    // Only the active slots run, in their order.
-    void run(const ModCellSpace& cells) const;
-    // [audio thread] Each level cell times the gain of its accumulator.
-    static void applyLevels(const ModCellSpace& cells, const LevelCurve& curve);
+    // Only the active slots run, in their order. Answers the level targets
+    // whose accumulators they reached (bit t for target t).
+    std::uint32_t run(const ModCellSpace& cells) const;
+    // Every level target's bit.
+    static constexpr std::uint32_t kAllLevels = (1u << ModCell::kLevelTargets) - 1;
+    // [audio thread] Each level cell times the gain of its accumulator. The
+    // accumulators outside reached still hold 1 from the start of the
+    // sub-block, whose gain the curve keeps at hand.
+    static void applyLevels(const ModCellSpace& cells, const LevelCurve& curve,
+                            std::uint32_t reached = kAllLevels);
 
   private:
     struct StoredSlot {

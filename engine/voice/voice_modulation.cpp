@@ -60,8 +60,8 @@ void VoiceModulation::modulate(VoiceControl& voice, const Part& part) {
     trackKeys(voice, part);
     copySources(voice, part);
     const ModCellSpace cells = cellSpace(voice);
-    part.modulation.matrix.run(cells);
-    ModMatrix::applyLevels(cells, LevelCurve::instance());
+    const std::uint32_t reached = part.modulation.matrix.run(cells);
+    ModMatrix::applyLevels(cells, LevelCurve::instance(), reached);
     publishPitchModulation(voice);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/modulation/mod_routing.h"
 #include "params/mod_amount.h"
 
 namespace orlo {
@@ -168,6 +169,44 @@ TEST(ModMatrixTest, TheLevelStepMultipliesEachTargetByTheTablesGain) {
         for (int i = 0; i < M::kLevelTargets; ++i) {
             EXPECT_EQ(bits(v[kLevelTargetCells[i]]), bits(before[i] * curve(u[i])))
                 << "target " << i << " accumulator " << u[i];
+        }
+    }
+}
+
+// Every destination, from velocity alone, with a slot to the volume before
+// it, and after a slot that turns its amount: a run answers every level
+// target whose accumulator it moved, and the level step over those alone
+// leaves every cell as the step over all targets does.
+TEST(ModMatrixTest, TheLevelStepOverTheReachedTargetsMatchesTheStepOverAll) {
+    auto bits = [](float x) { return std::bit_cast<std::uint32_t>(x); };
+    const LevelCurve& curve = LevelCurve::instance();
+    for (int destination = 0; destination < ModRouting::kDestinations; ++destination) {
+        for (int layout = 0; layout < 3; ++layout) {
+            ModMatrix m;
+            setSlot(m, 12, 3, destination, 100);          // velocity -> destination
+            if (layout == 1) setSlot(m, 4, 5, 22, 90);    // EG 1 -> volume
+            if (layout == 2) setSlot(m, 1, 13, 46, 110);  // wheel -> "Amnt 12"
+            VoiceCells reachedOnly(m);
+            for (int c = 0; c < M::kParamCells; ++c) {
+                if (reachedOnly.params[c] == 0.0f) reachedOnly.params[c] = 0.45f;
+            }
+            reachedOnly[M::kVelocity] = 0.3f;
+            reachedOnly[M::kEgLevel + 0] = 0.6f;
+            VoiceCells all = reachedOnly;
+            const std::uint32_t reached = m.run(reachedOnly.space());
+            m.run(all.space());
+            for (int t = 0; t < M::kLevelTargets; ++t) {
+                if (all[M::kLevelAccumulator + t] != 1.0f) {
+                    EXPECT_TRUE(reached & (1u << t))
+                        << "destination " << destination << " target " << t;
+                }
+            }
+            ModMatrix::applyLevels(reachedOnly.space(), curve, reached);
+            ModMatrix::applyLevels(all.space(), curve);
+            for (int c = 0; c < M::kEnd; ++c) {
+                ASSERT_EQ(bits(reachedOnly[c]), bits(all[c]))
+                    << "destination " << destination << " layout " << layout << " cell " << c;
+            }
         }
     }
 }
