@@ -1,5 +1,6 @@
 #include "engine/modulation/mod_matrix.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -100,17 +101,20 @@ static_assert([] {
 
 // An accumulator that no slot reached still holds exactly 1, whose gain the
 // curve keeps at hand; the others read the table (unless they hold 1 too).
+// The gains are found first, then every target takes its own.
 void ModMatrix::applyLevels(const ModCellSpace& cells, const LevelCurve& curve,
                             std::uint32_t reached) {
-    const float unity = curve.unityGain();
     ModulationCells& m = *cells.cells;
-    const auto gain = [&](int i) {
-        if (!(reached & (1u << i))) return unity;
+    std::array<float, ModCell::kLevelTargets> gains;
+    gains.fill(curve.unityGain());
+    for (std::uint32_t left = reached & kAllLevels; left != 0; left &= left - 1) {
+        const int i = std::countr_zero(left);
         const float u = m[ModCell::kLevelAccumulator + i];
-        return u == 1.0f ? unity : curve(u);
-    };
-    for (int i = 0; i < kParamTargets; ++i) cells.params[kLevelTargetCells[i]] *= gain(i);
-    for (int i = kParamTargets; i < ModCell::kLevelTargets; ++i) m[kLevelTargetCells[i]] *= gain(i);
+        if (u != 1.0f) gains[i] = curve(u);
+    }
+    for (int i = 0; i < kParamTargets; ++i) cells.params[kLevelTargetCells[i]] *= gains[i];
+    for (int i = kParamTargets; i < ModCell::kLevelTargets; ++i)
+        m[kLevelTargetCells[i]] *= gains[i];
 }
 
 }  // namespace orlo
