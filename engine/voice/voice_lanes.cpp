@@ -26,9 +26,13 @@ RampOf<F> loadRamp(Get&& ramp) {
     return r;
 }
 
-template <class Get>
-void storeRamp(const RampLanes& r, int count, Get&& ramp) {
-    for (int k = 0; k < count; ++k) ramp(k).setValue(r.value[k]);
+// Each lane's ramp takes the lane's value; lanes without a voice of their own
+// store nothing.
+template <class F, class L, class Get>
+void storeRamp(const L& lanes, const RampOf<F>& r, Get&& ramp) {
+    for (int k = 0; k < kWidthOf<F>; ++k) {
+        if (lanes.owns(k)) ramp(k).setValue(r.value[k]);
+    }
 }
 
 template <class F = LaneFloat, class Get>
@@ -367,7 +371,7 @@ void VoiceLanes::spectrumFrames(const Lanes<F>& lanes) {
     RampOf<F> morphRamp = loadRamp<F>([&](int k) -> ValueRamp& { return spectrum(k).morph_; });
     std::array<F, Part::kFrames> morph;
     for (int i = 0; i < frames; ++i) morph[i] = morphRamp.Next();
-    for (int k = 0; k < owned; ++k) spectrum(k).morph_.setValue(morphRamp.value[k]);
+    storeRamp(lanes, morphRamp, [&](int k) -> ValueRamp& { return spectrum(k).morph_; });
     std::array<F, Part::kFrames> sum;
     const U mask = splat<U>(S::kPhaseMask);
     const int running = spectrum(0).running_;
@@ -560,9 +564,7 @@ void VoiceLanes::mixerFrames(const Lanes<F>& lanes, bool submix45) {
         out.set(i, sum * sum < overflow ? sum : zero);
     }
     for (int j = 0; j < inputs; ++j) {
-        for (int k = 0; k < kWidthOf<F>; ++k) {
-            if (lanes.owns(k)) mixer(k).levels_[j].setValue(level[j].value[k]);
-        }
+        storeRamp(lanes, level[j], [&](int k) -> ValueRamp& { return mixer(k).levels_[j]; });
     }
 }
 
